@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what building, playing and testing Trovana need on Debian 12.
+# Only missing packages are installed; sudo is used only when not root.
+set -euo pipefail
+
+packages=(
+    # build
+    cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools
+    # a face with Arial's metrics for the board's captions
+    fonts-liberation
+    # real-window tests and screenshots
+    xvfb xauth xdotool x11-apps x11-utils imagemagick
+    # install checks and packaging
+    desktop-file-utils appstream dpkg-dev file
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    as_root=(sudo)
+fi
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" apt-get update
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,340 @@
+#include "Main.h"
+
+#include "apptitle.h"
+#include "bevelpanel.h"
+#include "circleshape.h"
+#include "help.h"
+#include "screencentre.h"
+#include "submission.h"
+#include "ui_Main.h"
+
+#include <QBitmap>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShowEvent>
+
+TGame* Game = nullptr;
+
+namespace {
+
+QColor ToQColor(TScreenColor color) { return QColor(color.Red, color.Green, color.Blue); }
+
+QString Composed(const char* prefix, int first) { return QLatin1String(prefix) + QString::number(first); }
+
+QString Composed(const char* prefix, int first, int second)
+{
+    return Composed(prefix, first) + QString::number(second);
+}
+
+// Board geometry: rows touch, row 1 at the bottom.
+constexpr int BoardBottom = 460;
+constexpr int RowHeight = 41;
+constexpr int BoardPanelLeft = 51;
+constexpr int BoardPanelWidth = 178;
+constexpr int ResultPanelLeft = 5;
+constexpr int ResultPanelWidth = 45;
+constexpr int PegSize = 34;
+constexpr int PegTop = 4;
+constexpr int PegLefts[SlotCount] = {10, 51, 93, 134};
+constexpr int HoleSize = 15;
+constexpr QPoint HolePlaces[SlotCount] = {{4, 4}, {25, 4}, {4, 22}, {25, 22}};
+
+TCircleShape* NewBoardShape(QWidget* parent, const QString& name, QRect place)
+{
+    auto* shape = new TCircleShape(parent);
+    shape->setObjectName(name);
+    shape->setGeometry(place);
+    shape->setBrushColor(ToQColor(clSilver));
+    shape->setPenColor(ToQColor(clBlack));
+    return shape;
+}
+
+TBevelPanel* NewBoardPanel(QWidget* parent, const QString& name, QRect place)
+{
+    auto* panel = new TBevelPanel(parent);
+    panel->setObjectName(name);
+    panel->setGeometry(place);
+    return panel;
+}
+
+// A message box that stands in the middle of the screen once it has its size.
+class TCentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        CentreOnScreen(this);
+    }
+};
+
+} // namespace
+
+// Resources of a static library must be registered by hand; this stays
+// outside any namespace for the macro's declaration.
+static void InitResources() { Q_INIT_RESOURCE(trovana); }
+
+TGame::TGame(QWidget* parent, TRandomSource& random)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::TGame>()),
+      random_(random)
+{
+    InitResources();
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("Game"));
+    // The lid panel carries no name: nothing refers to it.
+    ui->lidPanel->setObjectName(QString());
+
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("sans-serif")});
+    font.setPixelSize(12);
+    setFont(font);
+    setFixedSize(302, 463);
+
+    BuildBoardRows();
+    SetHelpGlyph();
+
+    connect(ui->btNovoJogo, &QPushButton::clicked, this, &TGame::btNovoJogoClick);
+    connect(ui->btSubmeter, &QPushButton::clicked, this, &TGame::btSubmeterClick);
+    connect(ui->btSair, &QPushButton::clicked, this, &TGame::btSairClick);
+    connect(ui->Desisitir, &QPushButton::clicked, this, &TGame::DesisitirClick);
+    connect(ui->sbHelp, &QToolButton::clicked, this, &TGame::sbHelpClick);
+    connect(ui->Atual1, &TCircleShape::mousePressed, this, &TGame::Atual1MouseDown);
+    connect(ui->Atual2, &TCircleShape::mousePressed, this, &TGame::Atual2MouseDown);
+    connect(ui->Atual3, &TCircleShape::mousePressed, this, &TGame::Atual3MouseDown);
+    connect(ui->Atual4, &TCircleShape::mousePressed, this, &TGame::Atual4MouseDown);
+    connect(ui->sbAzulPiscina, &TCircleShape::mousePressed, this, &TGame::sbAzulPiscinaMouseDown);
+    connect(ui->sbVerde, &TCircleShape::mousePressed, this, &TGame::sbVerdeMouseDown);
+    connect(ui->sbVermelho, &TCircleShape::mousePressed, this, &TGame::sbVermelhoMouseDown);
+    connect(ui->sbLilas, &TCircleShape::mousePressed, this, &TGame::sbLilasMouseDown);
+    connect(ui->Shape5, &TCircleShape::mousePressed, this, &TGame::Shape5MouseDown);
+    connect(ui->sbAmarelo, &TCircleShape::mousePressed, this, &TGame::sbAmareloMouseDown);
+}
+
+TGame::~TGame() = default;
+
+// Ten rows, each a board panel with four pegs and a result panel with four
+// holes, stacked from the top row down beneath the lid panel and the buttons.
+void TGame::BuildBoardRows()
+{
+    for (int row = RowCount; row >= 1; --row) {
+        const int top = BoardBottom - RowHeight * row;
+        auto* results = NewBoardPanel(ui->Panel1, Composed("pr", RowCount + 1 - row),
+                                      QRect(ResultPanelLeft, top, ResultPanelWidth, RowHeight));
+        for (int hole = 1; hole <= SlotCount; ++hole)
+            NewBoardShape(results, Composed("r", row, hole),
+                          QRect(HolePlaces[hole - 1], QSize(HoleSize, HoleSize)));
+        auto* board = NewBoardPanel(ui->Panel1, Composed("pp", row),
+                                    QRect(BoardPanelLeft, top, BoardPanelWidth, RowHeight));
+        for (int slot = 1; slot <= SlotCount; ++slot)
+            NewBoardShape(board, Composed("p", row, slot), QRect(PegLefts[slot - 1], PegTop, PegSize, PegSize));
+        results->stackUnder(ui->lidPanel);
+        board->stackUnder(ui->lidPanel);
+    }
+}
+
+// The glyph holds two 16 x 16 images side by side, normal and disabled; its
+// bottom-left pixel's colour is transparent.
+void TGame::SetHelpGlyph()
+{
+    QImage glyph(QStringLiteral(":/pictures/helpglyph.bmp"));
+    glyph = glyph.convertToFormat(QImage::Format_ARGB32);
+    const QRgb transparent = glyph.pixel(0, glyph.height() - 1);
+    QPixmap pixmap = QPixmap::fromImage(glyph);
+    pixmap.setMask(QBitmap::fromImage(glyph.createMaskFromColor(transparent, Qt::MaskInColor)));
+    const int half = pixmap.width() / 2;
+    QIcon icon;
+    icon.addPixmap(pixmap.copy(0, 0, half, pixmap.height()), QIcon::Normal);
+    icon.addPixmap(pixmap.copy(half, 0, half, pixmap.height()), QIcon::Disabled);
+    ui->sbHelp->setIcon(icon);
+}
+
+TCircleShape* TGame::Shape(const QString& name) const
+{
+    return ui->Panel1->findChild<TCircleShape*>(name);
+}
+
+TBevelPanel* TGame::Panel(const QString& name) const
+{
+    return ui->Panel1->findChild<TBevelPanel*>(name, Qt::FindDirectChildrenOnly);
+}
+
+void TGame::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && !activated_)
+        CentreOnScreen(this);
+}
+
+void TGame::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void TGame::FormActivate()
+{
+    StartGame(state_, random_);
+    StartOfGameDisplay();
+}
+
+void TGame::StartOfGameDisplay()
+{
+    TCircleShape* hidden[SlotCount] = {ui->Segredo1, ui->Segredo2, ui->Segredo3, ui->Segredo4};
+    for (auto* peg : hidden)
+        peg->hide();
+    ui->Tampa->raise();
+    for (auto* peg : hidden)
+        peg->lower();
+    ui->PainelCores->show();
+    ui->Atual->show();
+    PlaceAtRow(state_.Row);
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        hidden[slot - 1]->setBrushColor(ToQColor(ScreenColor(state_.Secret[slot])));
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        Shape(Composed("Atual", slot))->setBrushColor(ToQColor(clSilver));
+    ui->btSubmeter->setEnabled(false);
+    OutlineSelectedSlot();
+}
+
+void TGame::PlaceAtRow(int row)
+{
+    const TBevelPanel* board = Panel(Composed("pp", row));
+    ui->PainelCores->move(ui->PainelCores->x(), board->y() - ui->PainelCores->height() - 1);
+    ui->Atual->move(ui->Atual->x(), board->y() + 3);
+}
+
+// The white outline marks the slot that the next colour fills; it follows the
+// selection back to slot 1 when a game starts and after every try.
+void TGame::OutlineSelectedSlot()
+{
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        Shape(Composed("Atual", slot))->setPenColor(ToQColor(slot == state_.SelectedSlot ? clWhite : clBlack));
+}
+
+void TGame::ChooseColour(TPegColor code)
+{
+    Shape(Composed("Atual", state_.SelectedSlot))->setBrushColor(ToQColor(ScreenColor(code)));
+    if (::ChooseColor(state_, code))
+        ui->btSubmeter->setEnabled(true);
+}
+
+void TGame::EntrySlotMouseDown(int slot, const TMousePress& press)
+{
+    Shape(Composed("Atual", state_.SelectedSlot))->setPenColor(ToQColor(clBlack));
+    if (press.IsPlainLeft())
+        SelectSlot(state_, slot);
+    Shape(Composed("Atual", state_.SelectedSlot))->setPenColor(ToQColor(clWhite));
+}
+
+void TGame::btSubmeterClick()
+{
+    const TRowResult result = SubmitRow(state_, random_);
+    const int row = result.ScoredRow;
+    if (row < 1)
+        return; // nothing was scored; the button is never enabled then
+
+    if (result.IsLastRow) {
+        ui->Tampa->lower();
+        ui->Segredo1->raise();
+        ui->Segredo2->raise();
+        ui->Segredo3->raise();
+        ui->Segredo4->raise();
+        ui->PainelCores->hide();
+        ui->Atual->hide();
+        repaint();
+    } else {
+        PlaceAtRow(row + 1);
+        for (int slot = 1; slot <= SlotCount; ++slot)
+            Shape(Composed("Atual", slot))->setBrushColor(ToQColor(clSilver));
+        OutlineSelectedSlot();
+    }
+
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        TCircleShape* hole = Shape(Composed("r", row, result.Holes[slot]));
+        if (result.Marks[slot] == pmBlack)
+            hole->setBrushColor(ToQColor(clBlack));
+        else if (result.Marks[slot] == pmWhite)
+            hole->setBrushColor(ToQColor(clWhite));
+        repaint();
+    }
+
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        Shape(Composed("p", row, slot))->setBrushColor(ToQColor(ScreenColor(result.SubmittedCodes[slot])));
+        if (slot < SlotCount)
+            repaint();
+    }
+
+    if (result.Outcome == roWon) {
+        Reveal();
+        ShowWinMessage(QString::fromStdString(result.Message));
+    } else if (result.Outcome == roLost) {
+        Reveal();
+    }
+    repaint();
+    ui->btSubmeter->setEnabled(false);
+}
+
+void TGame::Reveal()
+{
+    ui->Tampa->lower();
+    ui->Segredo1->show();
+    ui->Segredo2->show();
+    ui->Segredo3->show();
+    ui->Segredo4->show();
+    ui->PainelCores->hide();
+    ui->Atual->hide();
+}
+
+void TGame::ShowWinMessage(const QString& message)
+{
+    TCentredMessageBox box(this);
+    box.setObjectName(QStringLiteral("winMessage"));
+    box.setWindowTitle(ApplicationTitle());
+    box.setIcon(QMessageBox::NoIcon);
+    box.setText(message);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* ok = box.addButton(QMessageBox::Ok);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void TGame::btNovoJogoClick()
+{
+    StartGame(state_, random_);
+    StartOfGameDisplay();
+    for (int position = 1; position <= SlotCount; ++position) {
+        for (int row = 1; row <= RowCount; ++row) {
+            Shape(Composed("r", row, position))->setBrushColor(ToQColor(clSilver));
+            Shape(Composed("p", row, position))->setBrushColor(ToQColor(clSilver));
+        }
+    }
+}
+
+void TGame::DesisitirClick()
+{
+    GiveUp(state_);
+    Reveal();
+    ui->btSubmeter->setEnabled(false);
+}
+
+void TGame::btSairClick()
+{
+    close();
+}
+
+void TGame::sbHelpClick()
+{
+    fHelp = new TfHelp(this);
+    fHelp->exec();
+    delete fHelp;
+    fHelp = nullptr;
+}

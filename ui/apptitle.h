@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The application's title, formed from the executable's file name: the folder
+// dropped, cut before the first point, the first character kept as it is and
+// every later one in lower case ("/opt/MEUJOGO.EXE" gives "Meujogo").
+QString TitleFromExecutableName(const QString& executablePath);
+
+// The title of this program, held as the application's name; the win message
+// shows it as its caption.
+QString ApplicationTitle();

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TfHelp;
+}
+
+// The help window: the rules of the game in a read-only text box.
+class TfHelp : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfHelp(QWidget* owner);
+    ~TfHelp() override;
+
+private:
+    std::unique_ptr<Ui::TfHelp> ui;
+};
+
+// The help window while it is open.
+extern TfHelp* fHelp;

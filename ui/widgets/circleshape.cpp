@@ -1,0 +1,59 @@
+#include "circleshape.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TCircleShape::TCircleShape(QWidget* parent) : QWidget(parent)
+{
+    // The shape paints every pixel it owns that the circle covers; the
+    // corners show the parent beneath.
+    setAttribute(Qt::WA_NoSystemBackground, false);
+}
+
+void TCircleShape::setBrushColor(const QColor& color)
+{
+    if (brush_ == color)
+        return;
+    brush_ = color;
+    update();
+}
+
+void TCircleShape::setPenColor(const QColor& color)
+{
+    if (pen_ == color)
+        return;
+    pen_ = color;
+    update();
+}
+
+void TCircleShape::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(brush_);
+    painter.setPen(QPen(pen_, 1.0));
+    // The square's side in whole pixels; the pen's centre line runs half a
+    // pixel inside the bounds so the outline stays within them.
+    const qreal side = qMin(width(), height());
+    painter.drawEllipse(QRectF(0.5, 0.5, side - 1.0, side - 1.0));
+}
+
+void TCircleShape::mousePressEvent(QMouseEvent* event)
+{
+    report(event, false);
+}
+
+void TCircleShape::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    report(event, true);
+}
+
+void TCircleShape::report(const QMouseEvent* event, bool doubleClick)
+{
+    TMousePress press;
+    press.Button = event->button();
+    press.Held = event->buttons();
+    press.Modifiers = event->modifiers();
+    press.DoubleClick = doubleClick;
+    emit mousePressed(press);
+}
