@@ -10,5 +10,6 @@ int main(int argc, char* argv[])
     Game = new TGame;
     Game->setAttribute(Qt::WA_DeleteOnClose);
     Game->show();
+    Game->activateWindow();
     return QApplication::exec();
 }

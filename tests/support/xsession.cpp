@@ -1,0 +1,149 @@
+#include "xsession.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QThread>
+
+TXSession::TXSession(int width, int height)
+{
+    // Xvfb picks a free display itself and writes its number to fd 3 when it
+    // is ready to accept clients; QProcess cannot pass an extra descriptor, so
+    // a shell redirects it to standard output.
+    const QString screen = QStringLiteral("%1x%2x24").arg(width).arg(height);
+    server_.setProgram(QStringLiteral("/bin/sh"));
+    server_.setArguments({QStringLiteral("-c"),
+                          QStringLiteral("exec Xvfb -displayfd 3 -screen 0 %1 -nolisten tcp -noreset 3>&1")
+                              .arg(screen)});
+    server_.setProcessChannelMode(QProcess::SeparateChannels);
+    server_.start();
+    if (!server_.waitForStarted(5000)) {
+        error_ = QStringLiteral("Xvfb did not start: ") + server_.errorString();
+        return;
+    }
+    QByteArray number;
+    QElapsedTimer clock;
+    clock.start();
+    while (!number.contains('\n') && clock.elapsed() < 15000 && server_.state() == QProcess::Running) {
+        server_.waitForReadyRead(200);
+        number += server_.readAllStandardOutput();
+    }
+    if (!number.contains('\n')) {
+        error_ = QStringLiteral("Xvfb gave no display: ") + QString::fromLocal8Bit(server_.readAllStandardError());
+        return;
+    }
+    display_ = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+}
+
+TXSession::~TXSession()
+{
+    if (server_.state() != QProcess::NotRunning) {
+        server_.terminate();
+        if (!server_.waitForFinished(5000)) {
+            server_.kill();
+            server_.waitForFinished(2000);
+        }
+    }
+}
+
+QProcessEnvironment TXSession::Environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The real program sees a plain 96 dpi screen, whatever the test runner had.
+    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    env.remove(QStringLiteral("QT_SCREEN_SCALE_FACTORS"));
+    env.remove(QStringLiteral("QT_AUTO_SCREEN_SCALE_FACTOR"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
+}
+
+std::unique_ptr<QProcess> TXSession::Start(const QString& program, const QStringList& arguments) const
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(Environment());
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->start();
+    process->waitForStarted(5000);
+    return process;
+}
+
+std::optional<QString> TXSession::Run(const QString& tool, const QStringList& arguments, int timeoutMs) const
+{
+    QProcess process;
+    process.setProcessEnvironment(Environment());
+    process.start(tool, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return std::nullopt;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+QList<qulonglong> TXSession::Windows(const QString& namePattern, bool onlyVisible) const
+{
+    QStringList arguments{QStringLiteral("search")};
+    if (onlyVisible)
+        arguments << QStringLiteral("--onlyvisible");
+    arguments << QStringLiteral("--name") << namePattern;
+    QList<qulonglong> windows;
+    if (const auto out = Run(QStringLiteral("xdotool"), arguments)) {
+        for (const QString& line : out->split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            windows << line.trimmed().toULongLong();
+    }
+    return windows;
+}
+
+std::optional<qulonglong> TXSession::WaitForWindow(const QString& namePattern, int timeoutMs) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        const QList<qulonglong> windows = Windows(namePattern, true);
+        if (!windows.isEmpty())
+            return windows.first();
+        QThread::msleep(50);
+    } while (clock.elapsed() < timeoutMs);
+    return std::nullopt;
+}
+
+std::optional<QRect> TXSession::Geometry(qulonglong window) const
+{
+    const auto out = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    if (!out)
+        return std::nullopt;
+    auto field = [&](const char* label) {
+        const QRegularExpression pattern(QLatin1String(label) + QStringLiteral(":\\s+(-?\\d+)"));
+        const auto match = pattern.match(*out);
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+}
+
+bool TXSession::Click(QPoint screenPosition, int button) const
+{
+    return Run(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QString::number(screenPosition.x()), QString::number(screenPosition.y()),
+                QStringLiteral("click"), QString::number(button)})
+        .has_value();
+}
+
+bool TXSession::Key(const QString& keys) const
+{
+    return Run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}).has_value();
+}
+
+QImage TXSession::Screenshot() const
+{
+    QProcess process;
+    process.setProcessEnvironment(Environment());
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("xwd -root -silent | convert xwd:- png:-")});
+    if (!process.waitForFinished(20000))
+        return {};
+    return QImage::fromData(process.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+// A private X server (Xvfb) for tests that run the real program: start it,
+// run programs on it, press at places, read its pixels back.
+class TXSession {
+public:
+    explicit TXSession(int width = 1024, int height = 768);
+    ~TXSession();
+    TXSession(const TXSession&) = delete;
+    TXSession& operator=(const TXSession&) = delete;
+
+    bool IsRunning() const { return !display_.isEmpty(); }
+    QString Display() const { return display_; }
+    QString Error() const { return error_; }
+
+    // The environment of a program that should show its windows here.
+    QProcessEnvironment Environment() const;
+
+    // Starts a program on this display; the caller owns the process.
+    std::unique_ptr<QProcess> Start(const QString& program, const QStringList& arguments = {}) const;
+
+    // Runs a helper tool (xdotool, xwininfo, ...) on this display and returns
+    // its standard output, or nothing if it failed or timed out.
+    std::optional<QString> Run(const QString& tool, const QStringList& arguments, int timeoutMs = 10000) const;
+
+    // The first visible window whose name matches the regular expression,
+    // waiting up to timeoutMs for it.
+    std::optional<qulonglong> WaitForWindow(const QString& namePattern, int timeoutMs = 10000) const;
+    // Every window, mapped or not, whose name matches.
+    QList<qulonglong> Windows(const QString& namePattern, bool onlyVisible) const;
+    // Where the window's client area lies on the screen.
+    std::optional<QRect> Geometry(qulonglong window) const;
+
+    // Presses and releases a mouse button at a screen position.
+    bool Click(QPoint screenPosition, int button = 1) const;
+    // Sends a key or chord ("alt+s", "Return") to the window that has the focus.
+    bool Key(const QString& keys) const;
+
+    // The whole screen as it is shown now.
+    QImage Screenshot() const;
+
+private:
+    QProcess server_;
+    QString display_;
+    QString error_;
+};
