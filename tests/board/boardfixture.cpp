@@ -1,0 +1,95 @@
+#include "boardfixture.h"
+
+#include <QApplication>
+#include <QTimer>
+
+const char* const ColourShapeOfCode[6] = {"Shape5", "sbAmarelo", "sbVerde", "sbVermelho", "sbLilas", "sbAzulPiscina"};
+
+bool TBoardFixture::Start(std::initializer_list<int> secret)
+{
+    Board.reset();
+    Random = TScriptedRandom();
+    Random.Values = QList<int>(secret);
+    Board = std::make_unique<TGame>(nullptr, Random);
+    Board->show();
+    Board->activateWindow();
+    return QTest::qWaitForWindowActive(Board.get()) && Board->State().Row == 1;
+}
+
+TCircleShape* TBoardFixture::Shape(const QString& name) const
+{
+    auto* shape = Board->findChild<TCircleShape*>(name);
+    if (!shape)
+        qFatal("no circle shape named %s", qPrintable(name));
+    return shape;
+}
+
+TBevelPanel* TBoardFixture::Panel(const QString& name) const
+{
+    auto* panel = Board->findChild<TBevelPanel*>(name);
+    if (!panel)
+        qFatal("no panel named %s", qPrintable(name));
+    return panel;
+}
+
+QPushButton* TBoardFixture::Button(const QString& name) const
+{
+    auto* button = Board->findChild<QPushButton*>(name);
+    if (!button)
+        qFatal("no button named %s", qPrintable(name));
+    return button;
+}
+
+QWidget* TBoardFixture::Widget(const QString& name) const
+{
+    auto* widget = Board->findChild<QWidget*>(name);
+    if (!widget)
+        qFatal("no component named %s", qPrintable(name));
+    return widget;
+}
+
+void TBoardFixture::Press(const QString& name, Qt::MouseButton button, Qt::KeyboardModifiers keys)
+{
+    TCircleShape* shape = Shape(name);
+    const QPoint centre = shape->rect().center();
+    QTest::mousePress(shape, button, keys, centre);
+    QTest::mouseRelease(shape, button, keys, centre);
+}
+
+void TBoardFixture::Paint(int slot, const QString& colourShape)
+{
+    Press(QStringLiteral("Atual%1").arg(slot));
+    Press(colourShape);
+}
+
+void TBoardFixture::PlayTry(const QStringList& colourShapes, std::initializer_list<int> holeDraws)
+{
+    for (int slot = 1; slot <= 4; ++slot)
+        Paint(slot, colourShapes.at(slot - 1));
+    Random.Values = QList<int>(holeDraws);
+    Click(QStringLiteral("btSubmeter"));
+}
+
+void TBoardFixture::Click(const QString& button)
+{
+    QTest::mouseClick(Button(button), Qt::LeftButton);
+}
+
+TModalWatch::TModalWatch(std::function<void(QWidget*)> inspect, std::function<void(QWidget*)> close)
+    : poll_(std::make_unique<QTimer>())
+{
+    // Polls from the nested loop that the modal window runs.
+    poll_->setInterval(10);
+    QObject::connect(poll_.get(), &QTimer::timeout, poll_.get(), [this, inspect, close] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        poll_->stop();
+        inspect(modal);
+        close(modal);
+        done_ = true;
+    });
+    poll_->start();
+}
+
+TModalWatch::~TModalWatch() = default;
