@@ -4,6 +4,7 @@
 #include "bevelpanel.h"
 #include "circleshape.h"
 #include "help.h"
+#include "pictures.h"
 #include "screencentre.h"
 #include "submission.h"
 #include "ui_Main.h"
@@ -96,6 +97,7 @@ TGame::TGame(QWidget* parent, TRandomSource& random)
 
     BuildBoardRows();
     SetHelpGlyph();
+    SetLidPicture();
 
     connect(ui->btNovoJogo, &QPushButton::clicked, this, &TGame::btNovoJogoClick);
     connect(ui->btSubmeter, &QPushButton::clicked, this, &TGame::btSubmeterClick);
@@ -136,20 +138,34 @@ void TGame::BuildBoardRows()
     }
 }
 
-// The glyph holds two 16 x 16 images side by side, normal and disabled; its
-// bottom-left pixel's colour is transparent.
+// The glyph holds two images side by side, normal and disabled. In the plain
+// picture its bottom-left pixel's colour is transparent; the larger rendering
+// carries its own transparency.
 void TGame::SetHelpGlyph()
 {
-    QImage glyph(QStringLiteral(":/pictures/helpglyph.bmp"));
-    glyph = glyph.convertToFormat(QImage::Format_ARGB32);
-    const QRgb transparent = glyph.pixel(0, glyph.height() - 1);
-    QPixmap pixmap = QPixmap::fromImage(glyph);
-    pixmap.setMask(QBitmap::fromImage(glyph.createMaskFromColor(transparent, Qt::MaskInColor)));
-    const int half = pixmap.width() / 2;
+    const qreal ratio = devicePixelRatioF();
+    QPixmap glyph = PictureForScale(QStringLiteral(":/pictures/helpglyph.bmp"), ratio);
+    if (!glyph.hasAlphaChannel()) {
+        const QImage image = glyph.toImage();
+        const QRgb transparent = image.pixel(0, image.height() - 1);
+        glyph.setMask(QBitmap::fromImage(image.createMaskFromColor(transparent, Qt::MaskInColor)));
+    }
+    const int half = glyph.width() / 2;
+    QPixmap normal = glyph.copy(0, 0, half, glyph.height());
+    QPixmap disabled = glyph.copy(half, 0, half, glyph.height());
+    normal.setDevicePixelRatio(glyph.devicePixelRatio());
+    disabled.setDevicePixelRatio(glyph.devicePixelRatio());
     QIcon icon;
-    icon.addPixmap(pixmap.copy(0, 0, half, pixmap.height()), QIcon::Normal);
-    icon.addPixmap(pixmap.copy(half, 0, half, pixmap.height()), QIcon::Disabled);
+    icon.addPixmap(normal, QIcon::Normal);
+    icon.addPixmap(disabled, QIcon::Disabled);
     ui->sbHelp->setIcon(icon);
+}
+
+void TGame::SetLidPicture()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (ratio > 1.0)
+        ui->Tampa->setPixmap(PictureForScale(QStringLiteral(":/pictures/lid.bmp"), ratio));
 }
 
 TCircleShape* TGame::Shape(const QString& name) const

@@ -72,6 +72,8 @@ private:
 
     void BuildBoardRows();
     void SetHelpGlyph();
+    // On dense screens the larger rendering of the lid replaces the plain one.
+    void SetLidPicture();
 
     std::unique_ptr<Ui::TGame> ui;
     TRandomSource& random_;

@@ -4,7 +4,9 @@
 
 namespace {
 
-// One 1-pixel ring: light top and left, dark bottom and right when raised.
+// One ring one logical pixel wide: light top and left, dark bottom and right
+// when raised. Drawn as filled strips so that it stays one solid line at any
+// scale of the screen.
 void DrawBevel(QPainter& painter, const QRect& rect, TBevelPanel::Bevel bevel, const QPalette& palette)
 {
     if (bevel == TBevelPanel::None)
@@ -13,12 +15,10 @@ void DrawBevel(QPainter& painter, const QRect& rect, TBevelPanel::Bevel bevel, c
     const QColor dark = palette.color(QPalette::Dark);
     const QColor topLeft = bevel == TBevelPanel::Raised ? light : dark;
     const QColor bottomRight = bevel == TBevelPanel::Raised ? dark : light;
-    painter.setPen(topLeft);
-    painter.drawLine(rect.topLeft(), rect.topRight());
-    painter.drawLine(rect.topLeft(), rect.bottomLeft());
-    painter.setPen(bottomRight);
-    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-    painter.drawLine(rect.topRight(), rect.bottomRight());
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), topLeft);
+    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), topLeft);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), bottomRight);
+    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), bottomRight);
 }
 
 } // namespace
