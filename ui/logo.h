@@ -7,7 +7,9 @@ namespace Ui {
 class TfLogo;
 }
 
-// The splash window shown while the board is being built.
+// The splash window: the lid picture over an empty progress bar, on screen
+// only while the board is being built. The entry sequence does everything to
+// it; it takes no input and has no border icons.
 class TfLogo : public QWidget {
     Q_OBJECT
 
@@ -15,9 +17,18 @@ public:
     explicit TfLogo(QWidget* owner = nullptr);
     ~TfLogo() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     std::unique_ptr<Ui::TfLogo> ui;
 };
 
 // The splash window during start-up.
 extern TfLogo* fLogo;
+
+// Paints a window that has just been shown, completely, and hands the pixels
+// to the window system before returning. No message loop runs yet, so the
+// window gets no other painting. Waits for the window system to put the
+// window on the screen first, taking no input meanwhile.
+void PaintAtOnce(QWidget* window);
