@@ -1,6 +1,13 @@
 #include "apptitle.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+
+// Resources of a static library must be registered by hand; this stays
+// outside any namespace for the macro's declaration.
+static void InitResources() { Q_INIT_RESOURCE(trovana); }
 
 QString TitleFromExecutableName(const QString& executablePath)
 {
@@ -18,4 +25,25 @@ QString TitleFromExecutableName(const QString& executablePath)
 QString ApplicationTitle()
 {
     return QCoreApplication::applicationName();
+}
+
+QIcon ApplicationIcon()
+{
+    return IconWithLargerRenderings(QStringLiteral(":/pictures/mainicon.bmp"), QStringLiteral("trovana-*.png"));
+}
+
+QIcon IconWithLargerRenderings(const QString& picture, const QString& renderingPattern)
+{
+    InitResources();
+    const QImage base(picture);
+    QIcon icon(QPixmap::fromImage(base));
+    // Window systems that show bigger icons get a sharp one, as far as the
+    // program has them.
+    const QDir renderings(QStringLiteral(":/pictures/icons"));
+    for (const QString& file : renderings.entryList({renderingPattern}, QDir::Files)) {
+        const QImage rendering(renderings.filePath(file));
+        if (rendering.width() > base.width())
+            icon.addPixmap(QPixmap::fromImage(rendering));
+    }
+    return icon;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
+
+// What the application as a whole shows: its title and its icon.
 
 // The application's title, formed from the executable's file name: the folder
 // dropped, cut before the first point, the first character kept as it is and
@@ -10,3 +13,11 @@ QString TitleFromExecutableName(const QString& executablePath);
 // The title of this program, held as the application's name; the win message
 // shows it as its caption.
 QString ApplicationTitle();
+
+// The program icon: the 32 x 32 picture and the larger renderings of it that
+// come with the program.
+QIcon ApplicationIcon();
+
+// An icon of a picture and of those of its renderings, named by the pattern
+// in the program's icon folder, that are larger than the picture itself.
+QIcon IconWithLargerRenderings(const QString& picture, const QString& renderingPattern);
