@@ -1,13 +1,30 @@
 #include "Main.h"
 #include "apptitle.h"
+#include "logo.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // No display name: Qt would add it to every window caption.
     QApplication::setApplicationName(TitleFromExecutableName(QApplication::applicationFilePath()));
+    QApplication::setWindowIcon(ApplicationIcon());
+
+    // The splash window covers the building of the board, painted once and
+    // left as it is: no message loop runs until the board is shown.
+    fLogo = new TfLogo;
+    fLogo->show();
+    PaintAtOnce(fLogo);
+
     Game = new TGame;
+
+    fLogo->hide();
+    delete fLogo;
+    fLogo = nullptr;
+
+    // Closing the board ends the loop. Without a window manager nothing would
+    // activate it, and its first activation starts the first game.
     Game->setAttribute(Qt::WA_DeleteOnClose);
     Game->show();
     Game->activateWindow();
