@@ -351,6 +351,9 @@ void TGame::sbHelpClick()
 {
     fHelp = new TfHelp(this);
     fHelp->exec();
+    // The board is the active window again, also where no window manager
+    // hands the focus back; it is no first activation, so no game starts.
+    activateWindow();
     delete fHelp;
     fHelp = nullptr;
 }
