@@ -1,0 +1,113 @@
+#include "bevelpanel.h"
+#include "logo.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+template <typename T>
+T* Child(const TfLogo& splash, const char* name)
+{
+    return splash.findChild<T*>(QLatin1String(name));
+}
+
+} // namespace
+
+// The splash window as its layout builds it.
+class TSplashTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowValues();
+    void panelFillsTheWindow();
+    void lidPictureAtItsOwnSizeCentred();
+    void progressBarEmpty();
+    void centredWhenShown();
+};
+
+void TSplashTest::windowValues()
+{
+    TfLogo splash;
+    QCOMPARE(splash.objectName(), QStringLiteral("fLogo"));
+    QCOMPARE(splash.windowTitle(), QStringLiteral("Carregando ..."));
+    QCOMPARE(splash.size(), QSize(172, 69));
+    QCOMPARE(splash.minimumSize(), QSize(172, 69));
+    QCOMPARE(splash.maximumSize(), QSize(172, 69));
+    QVERIFY(splash.isWindow());
+    QVERIFY(!splash.isVisible());
+
+    // A title bar with the caption, and no border icons at all.
+    const Qt::WindowFlags flags = splash.windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    for (const Qt::WindowType hint : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
+                                      Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                      Qt::WindowContextHelpButtonHint})
+        QVERIFY2(!flags.testFlag(hint), QByteArray::number(int(hint), 16).constData());
+
+    QVERIFY(splash.font().families().startsWith(QStringLiteral("MS Sans Serif")));
+    QCOMPARE(splash.font().pixelSize(), 11);
+}
+
+void TSplashTest::panelFillsTheWindow()
+{
+    TfLogo splash;
+    const auto* panel = Child<TBevelPanel>(splash, "Panel1");
+    QVERIFY(panel);
+    QCOMPARE(panel->parentWidget(), &splash);
+    QCOMPARE(panel->geometry(), QRect(0, 0, 172, 69));
+    QCOMPARE(panel->outerBevel(), TBevelPanel::Lowered);
+    QCOMPARE(panel->innerBevel(), TBevelPanel::Raised);
+    QCOMPARE(panel->borderWidth(), 1);
+    QCOMPARE(panel->frameWidth(), 3);
+    QCOMPARE(Child<QLabel>(splash, "Tampa")->parentWidget(), panel);
+    QCOMPARE(Child<QProgressBar>(splash, "pb")->parentWidget(), panel);
+}
+
+// The picture strip is two pixels wider than the picture: the picture sits
+// one pixel in from either side, unstretched.
+void TSplashTest::lidPictureAtItsOwnSizeCentred()
+{
+    TfLogo splash;
+    auto* tampa = Child<QLabel>(splash, "Tampa");
+    QVERIFY(tampa);
+    QCOMPARE(tampa->geometry(), QRect(3, 3, 166, 42));
+    QVERIFY(!tampa->hasScaledContents());
+    QCOMPARE(tampa->pixmap().size(), QSize(164, 42));
+
+    const QImage lid = QImage(QStringLiteral(":/pictures/lid.bmp")).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(lid.size(), QSize(164, 42));
+    const QImage shown = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.copy(4, 3, 164, 42), lid);
+}
+
+void TSplashTest::progressBarEmpty()
+{
+    TfLogo splash;
+    const auto* pb = Child<QProgressBar>(splash, "pb");
+    QVERIFY(pb);
+    QCOMPARE(pb->geometry(), QRect(3, 50, 166, 16));
+    QCOMPARE(pb->minimum(), 0);
+    QCOMPARE(pb->maximum(), 100);
+    QCOMPARE(pb->value(), 0);
+    QVERIFY(!pb->isTextVisible());
+}
+
+void TSplashTest::centredWhenShown()
+{
+    TfLogo splash;
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    const QRect screen = splash.screen()->geometry();
+    const QSize outer = splash.frameGeometry().size();
+    QCOMPARE(splash.frameGeometry().topLeft(),
+             QPoint(screen.left() + (screen.width() - outer.width()) / 2,
+                    screen.top() + (screen.height() - outer.height()) / 2));
+}
+
+QTEST_MAIN(TSplashTest)
+#include "tst_splash.moc"

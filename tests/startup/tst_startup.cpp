@@ -1,0 +1,282 @@
+#include "xeventlog.h"
+#include "xsession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegion>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <optional>
+
+namespace {
+
+const QString SplashCaption = QStringLiteral("Carregando ...");
+const QString BoardCaption = QStringLiteral("Trovana");
+constexpr QSize ScreenSize(1024, 768);
+constexpr QSize SplashSize(172, 69);
+constexpr QSize BoardSize(302, 463);
+// "&Sair" on the board, in the board's client area.
+constexpr QRect SairPlace(232, 80, 63, 23);
+constexpr int WaitMs = 15000;
+
+QString Executable() { return qEnvironmentVariable("TROVANA_EXECUTABLE"); }
+
+// Where a window of this size stands when centred on the test screen.
+QPoint Centred(QSize size)
+{
+    return QPoint((ScreenSize.width() - size.width()) / 2, (ScreenSize.height() - size.height()) / 2);
+}
+
+using Event = TXEventLog::Event;
+
+// The position in the log of the first event of this kind for this window.
+qsizetype IndexOf(const QList<Event>& events, Event::Kind kind, quint32 window)
+{
+    for (qsizetype i = 0; i < events.size(); ++i)
+        if (events[i].kind == kind && events[i].window == window)
+            return i;
+    return -1;
+}
+
+// The mapped windows with this name, in the order they were first mapped.
+QList<quint32> MappedWindows(const TXEventLog& log, const QString& name)
+{
+    QList<quint32> windows;
+    for (const Event& event : log.Events())
+        if (event.kind == Event::Mapped && log.Name(event.window) == name && !windows.contains(event.window))
+            windows << event.window;
+    return windows;
+}
+
+// What was drawn on the screen between two events of the log, inside an area.
+QRegion DrawnBetween(const QList<Event>& events, qsizetype from, qsizetype to, QRect area)
+{
+    QRegion drawn;
+    for (qsizetype i = from + 1; i < to && i < events.size(); ++i)
+        if (events[i].kind == Event::Drawn)
+            drawn += events[i].area.intersected(area);
+    return drawn;
+}
+
+// Runs the game on a session until its board is on the screen.
+struct TRunningGame {
+    std::unique_ptr<QProcess> process;
+    std::optional<qulonglong> board;
+};
+
+TRunningGame StartGame(const TXSession& session, const QString& executable)
+{
+    TRunningGame game;
+    game.process = session.Start(executable);
+    game.board = session.WaitForWindow(QLatin1Char('^') + BoardCaption + QLatin1Char('$'), WaitMs);
+    return game;
+}
+
+// Where a picture differs from the screen at a place, or nothing if it
+// matches pixel for pixel. QImage's own comparison also compares colour
+// spaces, which the screenshot and the picture file do not share.
+QString FirstDifference(const QImage& screen, QPoint place, const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (screen.pixel(place + QPoint(x, y)) != picture.pixel(x, y))
+                return QStringLiteral("pixel %1,%2 of the picture").arg(x).arg(y);
+    return {};
+}
+
+bool Ended(QProcess& process) { return process.waitForFinished(WaitMs); }
+
+} // namespace
+
+class TStartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void splashCoversTheBuildingOfTheBoard();
+    void splashIsOnTheScreenWhileTheBoardIsBuilt();
+    void closingTheBoardEndsTheProgram_data();
+    void closingTheBoardEndsTheProgram();
+    void titleFollowsTheExecutablesName_data();
+    void titleFollowsTheExecutablesName();
+};
+
+void TStartupTest::initTestCase()
+{
+    QVERIFY2(QFile::exists(Executable()), "TROVANA_EXECUTABLE names no file");
+}
+
+// The whole start-up as the X server saw it: the splash comes, is drawn, and
+// goes before the board appears; the two are never mapped together.
+void TStartupTest::splashCoversTheBuildingOfTheBoard()
+{
+    TXSession session(ScreenSize.width(), ScreenSize.height());
+    QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
+    TXEventLog log(session.Display());
+    QVERIFY2(log.IsRecording(), qPrintable(log.Error()));
+
+    TRunningGame game = StartGame(session, Executable());
+    QVERIFY(game.board.has_value());
+    QTRY_COMPARE_WITH_TIMEOUT(MappedWindows(log, BoardCaption).size(), 1, WaitMs);
+
+    const QList<Event> events = log.Events();
+    const QList<quint32> splashes = MappedWindows(log, SplashCaption);
+    QCOMPARE(splashes.size(), 1);
+    const quint32 splash = splashes.first();
+    const quint32 board = MappedWindows(log, BoardCaption).first();
+    QCOMPARE(qulonglong(board), *game.board);
+
+    const qsizetype splashMapped = IndexOf(events, Event::Mapped, splash);
+    const qsizetype splashUnmapped = IndexOf(events, Event::Unmapped, splash);
+    const qsizetype splashDestroyed = IndexOf(events, Event::Destroyed, splash);
+    const qsizetype boardCreated = IndexOf(events, Event::Created, board);
+    const qsizetype boardMapped = IndexOf(events, Event::Mapped, board);
+    QVERIFY(splashMapped >= 0);
+    QVERIFY2(splashUnmapped > splashMapped, "the splash was never taken off the screen");
+    QVERIFY2(splashDestroyed > splashUnmapped, "the splash window was not destroyed");
+    QVERIFY2(boardCreated > splashMapped, "the board's window existed before the splash was shown");
+    QVERIFY2(boardMapped > splashDestroyed, "the board was shown while the splash still existed");
+
+    // Nothing else came onto the screen while the splash was there.
+    for (qsizetype i = splashMapped + 1; i < splashUnmapped; ++i)
+        QVERIFY2(events[i].kind != Event::Mapped, "another window was mapped beside the splash");
+
+    // Centred, at its client size (no window manager, so no frame).
+    const QRect splashPlace = events[splashMapped].area;
+    QCOMPARE(splashPlace, QRect(Centred(SplashSize), SplashSize));
+    QCOMPARE(events[boardMapped].area, QRect(Centred(BoardSize), BoardSize));
+
+    // Every pixel of the splash was drawn while it stood on the screen.
+    QCOMPARE(DrawnBetween(events, splashMapped, splashUnmapped, splashPlace), QRegion(splashPlace));
+
+    game.process->kill();
+    game.process->waitForFinished();
+}
+
+// Stops the program where the board's building begins and looks at the
+// screen: the splash must be there already, fully painted.
+void TStartupTest::splashIsOnTheScreenWhileTheBoardIsBuilt()
+{
+    TXSession session(ScreenSize.width(), ScreenSize.height());
+    QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
+    TXEventLog log(session.Display());
+    QVERIFY2(log.IsRecording(), qPrintable(log.Error()));
+    QTemporaryDir handshakeFolder;
+    QVERIFY(handshakeFolder.isValid());
+    const QString stopped = handshakeFolder.filePath(QStringLiteral("stopped"));
+    const QString resume = handshakeFolder.filePath(QStringLiteral("resume"));
+
+    // gdb holds the program at the board's constructor until the test is done.
+    const QString handshake = QStringLiteral("shell touch '%1'; n=0; while [ ! -e '%2' ] && [ $n -lt 600 ]; "
+                                             "do sleep 0.05; n=$((n+1)); done")
+                                  .arg(stopped, resume);
+    const std::unique_ptr<QProcess> debugger = session.Start(
+        QStringLiteral("gdb"), {QStringLiteral("-batch"), QStringLiteral("-nx"), QStringLiteral("-iex"),
+                                QStringLiteral("set debuginfod enabled off"), QStringLiteral("-ex"),
+                                QStringLiteral("set breakpoint pending on"), QStringLiteral("-ex"),
+                                QStringLiteral("break TGame::TGame"), QStringLiteral("-ex"), QStringLiteral("run"),
+                                QStringLiteral("-ex"), handshake, QStringLiteral("-ex"), QStringLiteral("kill"),
+                                QStringLiteral("--args"), Executable()});
+    QVERIFY2(debugger->state() == QProcess::Running, "gdb did not start");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stopped), 60000);
+
+    const QList<quint32> splashes = MappedWindows(log, SplashCaption);
+    QCOMPARE(splashes.size(), 1);
+    const QList<Event> events = log.Events();
+    const qsizetype mapped = IndexOf(events, Event::Mapped, splashes.first());
+    QCOMPARE(IndexOf(events, Event::Unmapped, splashes.first()), -1);
+    const QRect place = events[mapped].area;
+    QVERIFY(MappedWindows(log, BoardCaption).isEmpty());
+    // The drawing reached the server before the board's building began; the
+    // log may take a moment to read it.
+    QTRY_COMPARE_WITH_TIMEOUT(DrawnBetween(log.Events(), mapped, log.Events().size(), place), QRegion(place), 5000);
+
+    const QImage screen = session.Screenshot();
+    QFile(resume).open(QIODevice::WriteOnly); // lets gdb go on
+    QVERIFY(!screen.isNull());
+
+    // The lid picture at its own size, centred in the image strip at (3, 3)
+    // that is two pixels wider than the picture.
+    const QImage lid = QImage(QStringLiteral(TROVANA_LID_PICTURE)).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(lid.size(), QSize(164, 42));
+    QCOMPARE(FirstDifference(screen, place.topLeft() + QPoint(4, 3), lid), QString());
+
+    // The progress bar's track is empty: its inside is one colour.
+    const QRect track(place.topLeft() + QPoint(3 + 3, 50 + 3), QSize(166 - 6, 16 - 6));
+    const QRgb trackColour = screen.pixel(track.topLeft());
+    for (int y = track.top(); y <= track.bottom(); ++y)
+        for (int x = track.left(); x <= track.right(); ++x)
+            QCOMPARE(screen.pixel(x, y), trackColour);
+
+    QVERIFY(debugger->waitForFinished(WaitMs));
+}
+
+void TStartupTest::closingTheBoardEndsTheProgram_data()
+{
+    QTest::addColumn<bool>("byCloseBox");
+    QTest::newRow("&Sair") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TStartupTest::closingTheBoardEndsTheProgram()
+{
+    QFETCH(bool, byCloseBox);
+    TXSession session(ScreenSize.width(), ScreenSize.height());
+    QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
+    TXEventLog log(session.Display());
+    QVERIFY2(log.IsRecording(), qPrintable(log.Error()));
+
+    TRunningGame game = StartGame(session, Executable());
+    QVERIFY(game.board.has_value());
+    if (byCloseBox) {
+        QVERIFY(log.SendDeleteWindow(quint32(*game.board)));
+    } else {
+        const std::optional<QRect> client = session.Geometry(*game.board);
+        QVERIFY(client.has_value());
+        QVERIFY(session.Click(client->topLeft() + SairPlace.center()));
+    }
+    QVERIFY2(Ended(*game.process), "the program went on after its board was closed");
+    QCOMPARE(game.process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.process->exitCode(), 0);
+}
+
+void TStartupTest::titleFollowsTheExecutablesName_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("upper case, several points") << QStringLiteral("MEU.JOGO.bin") << QStringLiteral("Meu");
+    QTest::newRow("no point") << QStringLiteral("TROVANA") << QStringLiteral("Trovana");
+    QTest::newRow("first letter kept small") << QStringLiteral("jOGO.x86_64") << QStringLiteral("jogo");
+}
+
+// The window system knows the application by its title: the class of every
+// window's WM_CLASS.
+void TStartupTest::titleFollowsTheExecutablesName()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, title);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString renamed = folder.filePath(fileName);
+    QVERIFY(QFile::copy(Executable(), renamed));
+    QVERIFY(QFile::setPermissions(renamed, QFile::permissions(renamed) | QFile::ExeOwner));
+
+    TXSession session(ScreenSize.width(), ScreenSize.height());
+    QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
+    TXEventLog log(session.Display());
+    QVERIFY2(log.IsRecording(), qPrintable(log.Error()));
+    TRunningGame game = StartGame(session, renamed);
+    QVERIFY(game.board.has_value());
+    QTRY_COMPARE_WITH_TIMEOUT(log.ClassName(quint32(*game.board)), title, WaitMs);
+
+    QVERIFY(log.SendDeleteWindow(quint32(*game.board)));
+    QVERIFY(Ended(*game.process));
+    QCOMPARE(game.process->exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TStartupTest)
+#include "tst_startup.moc"
