@@ -22,9 +22,16 @@ done
 work="$(mktemp -d)"
 server=""
 game=""
+# Ends the game and then the X server, whatever state they are in.
 cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
-    [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+    if [ -n "$game" ]; then
+        kill "$game" 2>/dev/null || true
+        wait "$game" 2>/dev/null || true
+    fi
+    if [ -n "$server" ]; then
+        kill "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
