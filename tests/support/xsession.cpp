@@ -50,6 +50,8 @@ QProcessEnvironment TXSession::Environment() const
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (runtimeDir_.isValid())
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir_.path());
     // The real program sees a plain 96 dpi screen, whatever the test runner had.
     env.remove(QStringLiteral("QT_SCALE_FACTOR"));
     env.remove(QStringLiteral("QT_SCREEN_SCALE_FACTORS"));
@@ -135,6 +137,12 @@ bool TXSession::Click(QPoint screenPosition, int button) const
 bool TXSession::Key(const QString& keys) const
 {
     return Run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}).has_value();
+}
+
+bool TXSession::Focus(qulonglong window) const
+{
+    return Run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)})
+        .has_value();
 }
 
 QImage TXSession::Screenshot() const

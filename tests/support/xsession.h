@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
@@ -43,12 +44,18 @@ public:
     bool Click(QPoint screenPosition, int button = 1) const;
     // Sends a key or chord ("alt+s", "Return") to the window that has the focus.
     bool Key(const QString& keys) const;
+    // Gives the keyboard focus to a window and waits until it has it; there
+    // is no window manager to do so on a click.
+    bool Focus(qulonglong window) const;
 
     // The whole screen as it is shown now.
     QImage Screenshot() const;
 
 private:
     QProcess server_;
+    // The programs' XDG_RUNTIME_DIR, private to the session, so that Qt does
+    // not warn about a missing one.
+    QTemporaryDir runtimeDir_;
     QString display_;
     QString error_;
 };
