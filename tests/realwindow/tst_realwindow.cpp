@@ -1,0 +1,599 @@
+// The board as a player sees it: the built program runs on a private X
+// server without a window manager, the test presses where the layout puts
+// the colour bar, the entry slots and the buttons, and reads the result back
+// from screenshots of the window's client area.
+//
+// The test functions run in order and play one session: a fresh game, one
+// try, giving up, a new game, leaving.
+//
+// Circles are antialiased at their rims, so fills are compared exactly at
+// the circles' centres, while outlines and captions are judged only by how
+// light or dark they are. The X server paints when the program gets to it,
+// so every check takes screenshots until the window shows what it should, or
+// a time limit passes.
+//
+// Set REALWINDOW_SAVE_PREFIX (for instance /tmp/real-) to keep pictures of
+// the window at the main moments of the session, for a person to look at.
+
+#include "xsession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QtTest>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int SlotCount = 4;
+constexpr int WaitMs = 15000;
+constexpr QSize ScreenSize(1024, 768);
+
+// Screen colours of the board.
+constexpr QRgb Silver = qRgb(192, 192, 192);
+constexpr QRgb Black = qRgb(0, 0, 0);
+constexpr QRgb White = qRgb(255, 255, 255);
+
+// The colour bar's six shapes, left to right, with their lefts inside the bar.
+struct TColourShape {
+    const char* name;
+    int left;
+    QRgb colour;
+};
+constexpr TColourShape ColourShapes[] = {
+    {"aqua", 5, qRgb(0, 255, 255)},      {"lime", 32, qRgb(0, 255, 0)},   {"red", 59, qRgb(255, 0, 0)},
+    {"fuchsia", 87, qRgb(255, 0, 255)}, {"blue", 114, qRgb(0, 0, 255)}, {"yellow", 141, qRgb(255, 255, 0)},
+};
+constexpr int Aqua = 0, Lime = 1, Red = 2, Fuchsia = 3, Yellow = 5;
+
+// Places in the window's client area, in pixels. Rows count from 1 at the
+// bottom; each is 41 pixels high and they touch.
+constexpr int RowHeight = 41;
+int BoardPanelTop(int row) { return 460 - RowHeight * row; }
+constexpr int BoardPanelLeft = 51;
+constexpr int PegLefts[SlotCount] = {10, 51, 93, 134};
+constexpr int PegTop = 4;
+constexpr int PegSize = 34;
+constexpr int ResultPanelLeft = 5;
+constexpr QPoint HolePlaces[SlotCount] = {{4, 4}, {25, 4}, {4, 22}, {25, 22}};
+constexpr int HoleSize = 15;
+constexpr QPoint LidPanel{51, 3};
+constexpr int HiddenPegTop = 6; // the hidden pegs stand in the board pegs' columns
+// The colour bar ends one pixel line above the current row; the entry row
+// lies 3 pixels into the row, over its pegs.
+constexpr int ColourBarLeft = 54;
+constexpr int ColourBarHeight = 39;
+int ColourBarTop(int row) { return BoardPanelTop(row) - ColourBarHeight - 1; }
+constexpr int ColourShapeTop = 7;
+constexpr int ColourShapeSize = 25;
+constexpr int EntryRowLeft = 55;
+int EntryRowTop(int row) { return BoardPanelTop(row) + 3; }
+constexpr int EntrySlotLefts[SlotCount] = {6, 46, 90, 130};
+constexpr int EntrySlotSize = 34;
+
+constexpr QRect DesistirButton(232, 55, 63, 23);
+constexpr QRect SairButton(232, 80, 63, 23);
+constexpr QRect NovoJogoButton(232, 105, 63, 25);
+constexpr QRect SubmeterButton(232, 133, 63, 25);
+
+// The middle pixel of a circle or button: fully inside, whatever the rim's antialiasing.
+QPoint Middle(int left, int top, int size) { return {left + size / 2, top + size / 2}; }
+QPoint Middle(const QRect& place) { return {place.left() + place.width() / 2, place.top() + place.height() / 2}; }
+
+QPoint ColourShapeCentre(int row, int shape)
+{
+    return Middle(ColourBarLeft + ColourShapes[shape].left, ColourBarTop(row) + ColourShapeTop, ColourShapeSize);
+}
+QPoint EntrySlotCentre(int row, int slot)
+{
+    return Middle(EntryRowLeft + EntrySlotLefts[slot - 1], EntryRowTop(row), EntrySlotSize);
+}
+// The top of an entry slot's outline, where the pen covers nearly the whole pixel.
+QPoint EntrySlotRim(int row, int slot)
+{
+    return {EntryRowLeft + EntrySlotLefts[slot - 1] + EntrySlotSize / 2, EntryRowTop(row)};
+}
+QPoint PegCentre(int row, int slot)
+{
+    return Middle(BoardPanelLeft + PegLefts[slot - 1], BoardPanelTop(row) + PegTop, PegSize);
+}
+QPoint HoleCentre(int row, int hole)
+{
+    const QPoint place = HolePlaces[hole - 1];
+    return Middle(ResultPanelLeft + place.x(), BoardPanelTop(row) + place.y(), HoleSize);
+}
+QPoint HiddenPegCentre(int slot)
+{
+    return Middle(LidPanel.x() + PegLefts[slot - 1], LidPanel.y() + HiddenPegTop, PegSize);
+}
+// Points of the lid picture that no hidden peg covers: beside and between
+// the pegs, and above and below them.
+QList<QPoint> LidPictureOnly()
+{
+    const QPoint inPanel[] = {{6, 22}, {47, 22}, {89, 22}, {130, 22}, {171, 22}, {27, 4}, {110, 41}};
+    QList<QPoint> points;
+    for (const QPoint& point : inPanel)
+        points << LidPanel + point;
+    return points;
+}
+
+QString Hex(QRgb colour) { return QColor(colour).name(); }
+QString Where(QPoint point) { return QStringLiteral("(%1, %2)").arg(point.x()).arg(point.y()); }
+
+QRgb PixelAt(const QImage& view, QPoint point)
+{
+    return view.rect().contains(point) ? (view.pixel(point) | 0xff000000u) : 0;
+}
+
+QString NameOf(QRgb colour)
+{
+    for (const TColourShape& shape : ColourShapes) {
+        if (shape.colour == colour)
+            return QLatin1String(shape.name);
+    }
+    if (colour == Silver)
+        return QStringLiteral("silver");
+    if (colour == Black)
+        return QStringLiteral("black");
+    if (colour == White)
+        return QStringLiteral("white");
+    return Hex(colour);
+}
+
+// What one pixel must show: one of some colours, or (unlike) none of them.
+struct TProbe {
+    QString what;
+    QPoint at;
+    QList<QRgb> colours;
+    bool unlike = false;
+};
+
+QStringList Mismatches(const QImage& view, const QList<TProbe>& probes)
+{
+    QStringList wrong;
+    for (const TProbe& probe : probes) {
+        const QRgb seen = PixelAt(view, probe.at);
+        if (probe.colours.contains(seen) == probe.unlike) {
+            QStringList names;
+            for (QRgb colour : probe.colours)
+                names << NameOf(colour);
+            wrong << QStringLiteral("%1 at %2 shows %3, expected %4%5")
+                         .arg(probe.what, Where(probe.at), NameOf(seen),
+                              probe.unlike ? QStringLiteral("none of ") : QString(), names.join(QLatin1Char('/')));
+        }
+    }
+    return wrong;
+}
+
+QList<TProbe> ColourBarAbove(int row)
+{
+    QList<TProbe> probes;
+    for (int shape = 0; shape < int(std::size(ColourShapes)); ++shape)
+        probes << TProbe{QStringLiteral("colour bar's %1 above row %2").arg(ColourShapes[shape].name).arg(row),
+                         ColourShapeCentre(row, shape), {ColourShapes[shape].colour}};
+    return probes;
+}
+
+// Where the colour bar stood above the row, none of its colours shows.
+QList<TProbe> NoColourBarAbove(int row)
+{
+    QList<TProbe> probes = ColourBarAbove(row);
+    for (TProbe& probe : probes) {
+        probe.what = QStringLiteral("place of the ") + probe.what;
+        probe.unlike = true;
+    }
+    return probes;
+}
+
+using TFills = std::array<QRgb, SlotCount>;
+constexpr TFills AllSilver = {Silver, Silver, Silver, Silver};
+
+QList<TProbe> EntryRowOver(int row, const TFills& fills)
+{
+    QList<TProbe> probes;
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        probes << TProbe{QStringLiteral("entry slot %1 over row %2").arg(slot).arg(row), EntrySlotCentre(row, slot),
+                         {fills[slot - 1]}};
+    return probes;
+}
+
+QList<TProbe> BoardPegsOf(int row, const TFills& fills)
+{
+    QList<TProbe> probes;
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        probes << TProbe{QStringLiteral("board peg %1 of row %2").arg(slot).arg(row), PegCentre(row, slot),
+                         {fills[slot - 1]}};
+    return probes;
+}
+
+QList<TProbe> HolesOf(int row, const QList<QRgb>& colours)
+{
+    QList<TProbe> probes;
+    for (int hole = 1; hole <= SlotCount; ++hole)
+        probes << TProbe{QStringLiteral("result hole %1 of row %2").arg(hole).arg(row), HoleCentre(row, hole), colours};
+    return probes;
+}
+
+int CountHoles(const QImage& view, int row, QRgb colour)
+{
+    int count = 0;
+    for (int hole = 1; hole <= SlotCount; ++hole)
+        count += PixelAt(view, HoleCentre(row, hole)) == colour ? 1 : 0;
+    return count;
+}
+
+// The darkest grey inside a button's frame: the ink of its caption.
+int CaptionInk(const QImage& view, const QRect& button)
+{
+    int darkest = 255;
+    const QRect inside = button.adjusted(4, 4, -4, -4);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            darkest = qMin(darkest, qGray(PixelAt(view, {x, y})));
+    }
+    return darkest;
+}
+
+// An enabled "Submeter" writes its caption in the ink of "Sair"; a disabled
+// one in a clearly lighter grey.
+QStringList SubmeterLooks(const QImage& view, bool enabled)
+{
+    const int submeter = CaptionInk(view, SubmeterButton);
+    const int sair = CaptionInk(view, SairButton);
+    if (enabled ? submeter <= sair + 32 : submeter >= sair + 64)
+        return {};
+    return {QStringLiteral("\"Submeter\" looks %1: its caption's darkest grey is %2, that of \"Sair\" %3")
+                .arg(enabled ? QStringLiteral("disabled") : QStringLiteral("enabled"))
+                .arg(submeter)
+                .arg(sair)};
+}
+
+// The hidden code in view: four different peg colours at the hidden pegs' centres.
+QStringList CodeUncovered(const QImage& view)
+{
+    QStringList wrong;
+    QList<QRgb> seen;
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        const QRgb colour = PixelAt(view, HiddenPegCentre(slot));
+        const bool isPegColour =
+            std::any_of(std::begin(ColourShapes), std::end(ColourShapes), [&](const TColourShape& shape) {
+                return shape.colour == colour;
+            });
+        if (!isPegColour || seen.contains(colour))
+            wrong << QStringLiteral("hidden peg %1 at %2 shows %3, expected a peg colour not shown by another")
+                         .arg(slot)
+                         .arg(Where(HiddenPegCentre(slot)), NameOf(colour));
+        seen << colour;
+    }
+    return wrong;
+}
+
+QStringList SameAs(const QImage& view, const QImage& earlier, const QList<QPoint>& points, const QString& what)
+{
+    QStringList wrong;
+    for (const QPoint& point : points) {
+        if (PixelAt(view, point) != PixelAt(earlier, point))
+            wrong << QStringLiteral("%1 at %2 shows %3, was %4")
+                         .arg(what, Where(point), NameOf(PixelAt(view, point)), NameOf(PixelAt(earlier, point)));
+    }
+    return wrong;
+}
+
+QList<QPoint> HiddenPegCentres()
+{
+    QList<QPoint> points;
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        points << HiddenPegCentre(slot);
+    return points;
+}
+
+// The try that the test plays: slot and colour shape, in the order pressed.
+struct TChoice {
+    int slot;
+    int shape;
+};
+constexpr TChoice Try[SlotCount] = {{1, Aqua}, {2, Lime}, {3, Red}, {4, Fuchsia}};
+
+TFills TryFills()
+{
+    TFills fills{};
+    for (const TChoice& choice : Try)
+        fills[choice.slot - 1] = ColourShapes[choice.shape].colour;
+    return fills;
+}
+
+using TCheck = std::function<QStringList(const QImage&)>;
+
+} // namespace
+
+class TestRealWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void startOfGame();
+    void disabledSubmeterDoesNothing();
+    void playTry();
+    void giveUp();
+    void newGame();
+    void leaveBySair();
+    void cleanupTestCase();
+
+private:
+    QPoint OnScreen(QPoint client) const { return window_.topLeft() + client; }
+    bool Press(QPoint client) const { return session_->Click(OnScreen(client)); }
+    QImage View() const;
+    // Takes screenshots until the check finds nothing wrong, then keeps the
+    // view in seen_; at the time limit returns what was wrong last.
+    QStringList WaitUntil(const TCheck& check);
+    void Keep(const QString& moment) const;
+    std::optional<qulonglong> OtherWindowOfTheProgram() const;
+
+    std::unique_ptr<TXSession> session_;
+    std::unique_ptr<QProcess> game_;
+    qulonglong windowId_ = 0;
+    QRect window_;
+    QImage seen_;  // the last view that passed a check
+    QImage fresh_; // the window right after start-up
+};
+
+// Fails the test function unless the window comes to pass the check.
+#define QVERIFY_VIEW(check)                                                                                          \
+    do {                                                                                                             \
+        const QStringList wrong_ = WaitUntil(check);                                                                 \
+        if (!wrong_.isEmpty())                                                                                       \
+            QFAIL(qPrintable(wrong_.join(QStringLiteral("\n   "))));                                                 \
+    } while (false)
+
+QImage TestRealWindow::View() const
+{
+    const QImage screen = session_->Screenshot();
+    return screen.isNull() ? screen : screen.copy(window_);
+}
+
+QStringList TestRealWindow::WaitUntil(const TCheck& check)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QImage view;
+    QStringList wrong;
+    for (;;) {
+        view = View();
+        wrong = view.isNull() ? QStringList{QStringLiteral("no screenshot")} : check(view);
+        if (wrong.isEmpty()) {
+            seen_ = view;
+            return {};
+        }
+        if (clock.elapsed() > WaitMs)
+            break;
+        QTest::qWait(50);
+    }
+    const QString file = QDir::current().absoluteFilePath(
+        QStringLiteral("realwindow-%1.png").arg(QLatin1String(QTest::currentTestFunction())));
+    if (!view.isNull() && view.save(file))
+        wrong << QStringLiteral("the window as last seen: ") + file;
+    return wrong;
+}
+
+void TestRealWindow::Keep(const QString& moment) const
+{
+    const QString prefix = qEnvironmentVariable("REALWINDOW_SAVE_PREFIX");
+    if (!prefix.isEmpty() && !seen_.isNull())
+        seen_.save(prefix + moment + QStringLiteral(".png"));
+}
+
+// The program's title is also the caption of its win message.
+std::optional<qulonglong> TestRealWindow::OtherWindowOfTheProgram() const
+{
+    for (qulonglong window : session_->Windows(QStringLiteral("^Trovana$"), true)) {
+        if (window != windowId_)
+            return window;
+    }
+    return std::nullopt;
+}
+
+void TestRealWindow::initTestCase()
+{
+    const QString program = qEnvironmentVariable("TROVANA_EXECUTABLE");
+    QVERIFY2(!program.isEmpty(), "TROVANA_EXECUTABLE names no program");
+    session_ = std::make_unique<TXSession>(ScreenSize.width(), ScreenSize.height());
+    QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
+    game_ = session_->Start(program);
+    QVERIFY2(game_->state() == QProcess::Running, qPrintable(program + QStringLiteral(": ") + game_->errorString()));
+
+    // A splash window may come first; the board is the window "Trovana".
+    const auto window = session_->WaitForWindow(QStringLiteral("^Trovana$"), 30000);
+    QVERIFY2(window, "no window \"Trovana\" was shown");
+    windowId_ = *window;
+    const auto geometry = session_->Geometry(windowId_);
+    QVERIFY(geometry);
+    window_ = *geometry;
+    QCOMPARE(window_.size(), QSize(302, 463));
+    // Centred on the screen; without a window manager there is no frame.
+    const QPoint twiceOffCentre = window_.topLeft() * 2 + QPoint(window_.width(), window_.height())
+        - QPoint(ScreenSize.width(), ScreenSize.height());
+    QVERIFY2(qAbs(twiceOffCentre.x()) <= 1 && qAbs(twiceOffCentre.y()) <= 1,
+             qPrintable(QStringLiteral("the board stands at %1, not in the middle of the screen")
+                            .arg(Where(window_.topLeft()))));
+}
+
+// Right after start-up a game runs: the colour bar above row 1, the silver
+// entry row over it, the lid picture over the hidden code, "Submeter" disabled.
+void TestRealWindow::startOfGame()
+{
+    QList<TProbe> probes = ColourBarAbove(1) + EntryRowOver(1, AllSilver) + HolesOf(1, {Silver});
+    // As built the hidden pegs stand silver in front of the picture; the
+    // picture itself has other colours at their centres.
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        probes << TProbe{QStringLiteral("lid picture over hidden peg %1").arg(slot), HiddenPegCentre(slot), {Silver},
+                         true};
+    QVERIFY_VIEW([&](const QImage& view) { return Mismatches(view, probes) + SubmeterLooks(view, false); });
+    fresh_ = seen_;
+    Keep(QStringLiteral("fresh"));
+}
+
+// A click on the disabled "Submeter" submits nothing: after it, a press on
+// entry slot 2 still finds the entry row over row 1 and selects the slot.
+void TestRealWindow::disabledSubmeterDoesNothing()
+{
+    QVERIFY(Press(Middle(SubmeterButton)));
+    QVERIFY(Press(EntrySlotCentre(1, 2)));
+    const QList<TProbe> probes = ColourBarAbove(1) + EntryRowOver(1, AllSilver) + HolesOf(1, {Silver});
+    QVERIFY_VIEW([&](const QImage& view) {
+        QStringList wrong = Mismatches(view, probes);
+        // The white outline moves to the selected slot.
+        const int selected = qGray(PixelAt(view, EntrySlotRim(1, 2)));
+        const int before = qGray(PixelAt(view, EntrySlotRim(1, 1)));
+        if (selected < 224)
+            wrong << QStringLiteral("selected entry slot 2's outline is grey %1, not white").arg(selected);
+        if (before > 64)
+            wrong << QStringLiteral("entry slot 1's outline is grey %1, not black").arg(before);
+        return wrong;
+    });
+}
+
+// One try of four different colours: each choice fills its slot, the fourth
+// enables "Submeter", and the submission paints the try into row 1, marks
+// its result holes and moves the colour bar and entry row up one row.
+void TestRealWindow::playTry()
+{
+    const TFills tried = TryFills();
+    // Any four different colours share at least two with the hidden code
+    // (eight picks from six colours), so at least two holes get a mark. A try
+    // may hit the hidden code by chance (1 in 360): then the win message is
+    // closed and a new game played, as a player would.
+    for (int game = 1;; ++game) {
+        QVERIFY2(game <= 3, "three games in a row were won by the first try");
+        TFills fills = AllSilver;
+        for (int step = 0; step < SlotCount; ++step) {
+            const TChoice& choice = Try[step];
+            QVERIFY(Press(EntrySlotCentre(1, choice.slot)));
+            QVERIFY(Press(ColourShapeCentre(1, choice.shape)));
+            fills[choice.slot - 1] = ColourShapes[choice.shape].colour;
+            const bool fourthChoice = step == SlotCount - 1;
+            QVERIFY_VIEW([&](const QImage& view) {
+                return Mismatches(view, EntryRowOver(1, fills) + ColourBarAbove(1))
+                    + SubmeterLooks(view, fourthChoice);
+            });
+        }
+
+        QVERIFY(Press(Middle(SubmeterButton)));
+        QVERIFY_VIEW([&](const QImage& view) {
+            QStringList wrong = Mismatches(view, BoardPegsOf(1, tried) + HolesOf(1, {Black, White, Silver}));
+            const int marked = CountHoles(view, 1, Black) + CountHoles(view, 1, White);
+            if (marked < 2)
+                wrong << QStringLiteral("only %1 result holes of row 1 are marked").arg(marked);
+            return wrong;
+        });
+        if (CountHoles(seen_, 1, Black) < SlotCount)
+            break;
+
+        qInfo("The try found the hidden code; closing the win message and starting a new game.");
+        std::optional<qulonglong> message;
+        QTRY_VERIFY_WITH_TIMEOUT((message = OtherWindowOfTheProgram()).has_value(), WaitMs);
+        QVERIFY(session_->Focus(*message));
+        QVERIFY(session_->Key(QStringLiteral("Return")));
+        QTRY_VERIFY_WITH_TIMEOUT(!OtherWindowOfTheProgram(), WaitMs);
+        QVERIFY(Press(Middle(NovoJogoButton)));
+        QVERIFY_VIEW([&](const QImage& view) {
+            return Mismatches(view, ColourBarAbove(1) + EntryRowOver(1, AllSilver) + HolesOf(1, {Silver}));
+        });
+    }
+
+    QVERIFY_VIEW([&](const QImage& view) {
+        return Mismatches(view, ColourBarAbove(2) + EntryRowOver(2, AllSilver)) + SubmeterLooks(view, false);
+    });
+}
+
+// "Desistir" uncovers the hidden code in front of the lid picture and takes
+// the colour bar and the entry row away; the board keeps the try, whose
+// marks agree with the code now in view.
+void TestRealWindow::giveUp()
+{
+    // Something in the entry row, to see it go.
+    QVERIFY(Press(EntrySlotCentre(2, 1)));
+    QVERIFY(Press(ColourShapeCentre(2, Yellow)));
+    QVERIFY_VIEW([&](const QImage& view) {
+        return Mismatches(view, EntryRowOver(2, {ColourShapes[Yellow].colour, Silver, Silver, Silver}));
+    });
+    Keep(QStringLiteral("inprogress"));
+
+    QVERIFY2(!fresh_.isNull(), "no view of the fresh game to compare with");
+    QVERIFY(Press(Middle(DesistirButton)));
+    const TFills tried = TryFills();
+    QList<TProbe> probes = NoColourBarAbove(2) + BoardPegsOf(1, tried);
+    probes << TProbe{QStringLiteral("board peg 1 of row 2, under where the entry row was"), PegCentre(2, 1), {Silver}};
+    QVERIFY_VIEW([&](const QImage& view) {
+        return Mismatches(view, probes) + CodeUncovered(view) + SubmeterLooks(view, false)
+            + SameAs(view, fresh_, LidPictureOnly(), QStringLiteral("lid picture beside the hidden pegs"));
+    });
+    Keep(QStringLiteral("giveup"));
+
+    // At start the lid picture, not this code, showed at the hidden pegs'
+    // places. (The picture may hold a peg's colour at one of them, but not
+    // this very code at all four.)
+    int changed = 0;
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        changed += PixelAt(fresh_, HiddenPegCentre(slot)) != PixelAt(seen_, HiddenPegCentre(slot)) ? 1 : 0;
+    QVERIFY2(changed > 0, "the hidden code was already in view at start");
+
+    // Black marks count the right colours at the right places, white ones the
+    // right colours at other places.
+    QList<QRgb> code;
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        code << PixelAt(seen_, HiddenPegCentre(slot));
+    int blacks = 0, common = 0;
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        blacks += tried[slot - 1] == code[slot - 1] ? 1 : 0;
+        common += code.contains(tried[slot - 1]) ? 1 : 0;
+    }
+    QCOMPARE(CountHoles(seen_, 1, Black), blacks);
+    QCOMPARE(CountHoles(seen_, 1, White), common - blacks);
+}
+
+// "Novo Jogo" hides a new code under the lid, brings the colour bar and the
+// entry row back to row 1 and empties the board; giving up at once shows
+// row 1's pegs silver again.
+void TestRealWindow::newGame()
+{
+    QVERIFY2(!fresh_.isNull(), "no view of the fresh game to compare with");
+    QVERIFY(Press(Middle(NovoJogoButton)));
+    QVERIFY_VIEW([&](const QImage& view) {
+        return Mismatches(view, ColourBarAbove(1) + EntryRowOver(1, AllSilver) + HolesOf(1, {Silver}))
+            + SubmeterLooks(view, false)
+            + SameAs(view, fresh_, LidPictureOnly() + HiddenPegCentres(),
+                     QStringLiteral("lid picture, over the new hidden code"));
+    });
+    Keep(QStringLiteral("newgame"));
+
+    QVERIFY(Press(Middle(DesistirButton)));
+    QVERIFY_VIEW([&](const QImage& view) {
+        return Mismatches(view, NoColourBarAbove(1) + BoardPegsOf(1, AllSilver) + HolesOf(1, {Silver}))
+            + CodeUncovered(view);
+    });
+}
+
+// "Sair" closes the board and the program ends normally.
+void TestRealWindow::leaveBySair()
+{
+    QVERIFY(Press(Middle(SairButton)));
+    QVERIFY2(game_->waitForFinished(WaitMs), "the program did not end");
+    QVERIFY2(game_->exitStatus() == QProcess::NormalExit, qPrintable(game_->readAllStandardError()));
+    QCOMPARE(game_->exitCode(), 0);
+}
+
+void TestRealWindow::cleanupTestCase()
+{
+    if (game_ && game_->state() != QProcess::NotRunning) {
+        game_->kill();
+        game_->waitForFinished(5000);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestRealWindow)
+#include "tst_realwindow.moc"
