@@ -145,11 +145,8 @@ void TGame::SetHelpGlyph()
 {
     const qreal ratio = devicePixelRatioF();
     QPixmap glyph = PictureForScale(QStringLiteral(":/pictures/helpglyph.bmp"), ratio);
-    if (!glyph.hasAlphaChannel()) {
-        const QImage image = glyph.toImage();
-        const QRgb transparent = image.pixel(0, image.height() - 1);
-        glyph.setMask(QBitmap::fromImage(image.createMaskFromColor(transparent, Qt::MaskInColor)));
-    }
+    if (!glyph.hasAlphaChannel())
+        glyph = WithKeyColourTransparent(glyph);
     const int half = glyph.width() / 2;
     QPixmap normal = glyph.copy(0, 0, half, glyph.height());
     QPixmap disabled = glyph.copy(half, 0, half, glyph.height());

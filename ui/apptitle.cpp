@@ -1,9 +1,12 @@
 #include "apptitle.h"
 
+#include "pictures.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+
 
 // Resources of a static library must be registered by hand; this stays
 // outside any namespace for the macro's declaration.
@@ -35,15 +38,17 @@ QIcon ApplicationIcon()
 QIcon IconWithLargerRenderings(const QString& picture, const QString& renderingPattern)
 {
     InitResources();
-    const QImage base(picture);
-    QIcon icon(QPixmap::fromImage(base));
-    // Window systems that show bigger icons get a sharp one, as far as the
-    // program has them.
+    // The picture's background, the colour of its bottom-left pixel, is
+    // transparent, as it is on the help glyph.
+    const QPixmap base = WithKeyColourTransparent(QPixmap(picture));
+    QIcon icon(base);
+    // Window systems that show icons of other sizes get a sharp one, as far
+    // as the program has them.
     const QDir renderings(QStringLiteral(":/pictures/icons"));
     for (const QString& file : renderings.entryList({renderingPattern}, QDir::Files)) {
-        const QImage rendering(renderings.filePath(file));
-        if (rendering.width() > base.width())
-            icon.addPixmap(QPixmap::fromImage(rendering));
+        const QPixmap rendering(renderings.filePath(file));
+        if (rendering.size() != base.size())
+            icon.addPixmap(rendering);
     }
     return icon;
 }

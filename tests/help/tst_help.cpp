@@ -176,10 +176,19 @@ void THelpTest::windowValues()
     QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
 
     // Its own icon, the help icon, not the program's: at 32 x 32 the picture
-    // itself.
-    const QImage expected = QImage(QStringLiteral(":/pictures/helpicon.bmp")).convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(expected.size(), QSize(32, 32));
-    QCOMPARE(help.windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_RGB32), expected);
+    // itself, its background colour (bottom-left pixel) transparent.
+    const QImage picture = QImage(QStringLiteral(":/pictures/helpicon.bmp")).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.size(), QSize(32, 32));
+    const QImage shown = help.windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(shown.size(), picture.size());
+    const QRgb key = picture.pixel(0, 31);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            if (picture.pixel(x, y) == key)
+                QCOMPARE(qAlpha(shown.pixel(x, y)), 0);
+            else
+                QCOMPARE(shown.pixel(x, y), picture.pixel(x, y));
+        }
     QVERIFY(help.windowIcon().cacheKey() != QApplication::windowIcon().cacheKey());
 
     QVERIFY(help.font().families().startsWith(QStringLiteral("MS Sans Serif")));

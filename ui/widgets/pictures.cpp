@@ -1,6 +1,8 @@
 #include "pictures.h"
 
+#include <QBitmap>
 #include <QFileInfo>
+#include <QImage>
 
 QPixmap PictureForScale(const QString& plainPicture, qreal devicePixelRatio)
 {
@@ -13,4 +15,13 @@ QPixmap PictureForScale(const QString& plainPicture, qreal devicePixelRatio)
         }
     }
     return QPixmap(plainPicture);
+}
+
+QPixmap WithKeyColourTransparent(const QPixmap& picture)
+{
+    QPixmap keyed = picture;
+    const QImage image = picture.toImage();
+    const QRgb key = image.pixel(0, image.height() - 1);
+    keyed.setMask(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskInColor)));
+    return keyed;
 }
