@@ -321,7 +321,8 @@ private slots:
     void playTry();
     void giveUp();
     void newGame();
-    void leaveBySair();
+    void mnemonics();
+    void leaveByMnemonic();
     void cleanupTestCase();
 
 private:
@@ -578,10 +579,26 @@ void TestRealWindow::newGame()
     });
 }
 
-// "Sair" closes the board and the program ends normally.
-void TestRealWindow::leaveBySair()
+// Alt and a button's underlined letter work as its click: "Novo Jogo",
+// then "Desistir".
+void TestRealWindow::mnemonics()
 {
-    QVERIFY(Press(Middle(SairButton)));
+    QVERIFY(session_->Focus(windowId_));
+    QVERIFY(session_->Key(QStringLiteral("alt+n")));
+    QVERIFY_VIEW([&](const QImage& view) {
+        return Mismatches(view, ColourBarAbove(1) + EntryRowOver(1, AllSilver)) + SubmeterLooks(view, false);
+    });
+    QVERIFY(session_->Key(QStringLiteral("alt+d")));
+    QVERIFY_VIEW([&](const QImage& view) { return Mismatches(view, NoColourBarAbove(1)) + CodeUncovered(view); });
+}
+
+// "Sair" shares its S with "Submeter", which takes no keys while disabled:
+// Alt+S closes the board and the program ends normally. (A click on "Sair"
+// is tested with the start-up.)
+void TestRealWindow::leaveByMnemonic()
+{
+    QVERIFY(session_->Focus(windowId_));
+    QVERIFY(session_->Key(QStringLiteral("alt+s")));
     QVERIFY2(game_->waitForFinished(WaitMs), "the program did not end");
     QVERIFY2(game_->exitStatus() == QProcess::NormalExit, qPrintable(game_->readAllStandardError()));
     QCOMPARE(game_->exitCode(), 0);
