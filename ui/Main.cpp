@@ -160,9 +160,7 @@ void TGame::SetHelpGlyph()
 
 void TGame::SetLidPicture()
 {
-    const qreal ratio = devicePixelRatioF();
-    if (ratio > 1.0)
-        ui->Tampa->setPixmap(PictureForScale(QStringLiteral(":/pictures/lid.bmp"), ratio));
+    ui->Tampa->setPixmap(PictureForScale(QStringLiteral(":/pictures/lid.bmp"), devicePixelRatioF()));
 }
 
 TCircleShape* TGame::Shape(const QString& name) const

@@ -72,7 +72,7 @@ private:
 
     void BuildBoardRows();
     void SetHelpGlyph();
-    // On dense screens the larger rendering of the lid replaces the plain one.
+    // The lid picture, from its larger rendering on dense screens.
     void SetLidPicture();
 
     std::unique_ptr<Ui::TGame> ui;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 
@@ -35,20 +36,27 @@ QIcon ApplicationIcon()
     return IconWithLargerRenderings(QStringLiteral(":/pictures/mainicon.bmp"), QStringLiteral("trovana-*.png"));
 }
 
+namespace {
+constexpr int LargestWindowIcon = 64;
+}
+
 QIcon IconWithLargerRenderings(const QString& picture, const QString& renderingPattern)
 {
     InitResources();
     // The picture's background, the colour of its bottom-left pixel, is
     // transparent, as it is on the help glyph.
-    const QPixmap base = WithKeyColourTransparent(QPixmap(picture));
+    const QPixmap base = WithKeyColourTransparent(LoadPicture(picture));
     QIcon icon(base);
     // Window systems that show icons of other sizes get a sharp one, as far
-    // as the program has them.
+    // as the program has them. Every size goes to the window system with
+    // each window, so only those a title bar or task switcher uses; menus
+    // take the larger ones from the installed icon theme.
     const QDir renderings(QStringLiteral(":/pictures/icons"));
+    // The renderings are named after their size: "trovana-48.png".
     for (const QString& file : renderings.entryList({renderingPattern}, QDir::Files)) {
-        const QPixmap rendering(renderings.filePath(file));
-        if (rendering.size() != base.size())
-            icon.addPixmap(rendering);
+        const int size = QFileInfo(file).completeBaseName().section(u'-', -1).toInt();
+        if (size != base.width() && size <= LargestWindowIcon)
+            icon.addPixmap(LoadPicture(renderings.filePath(file)));
     }
     return icon;
 }

@@ -1,5 +1,6 @@
 #include "logo.h"
 
+#include "pictures.h"
 #include "screencentre.h"
 #include "ui_logo.h"
 
@@ -47,6 +48,9 @@ TfLogo::TfLogo(QWidget* owner)
 {
     InitResources();
     ui->setupUi(this);
+    // The lid picture at its own size, from its larger rendering on dense
+    // screens.
+    ui->Tampa->setPixmap(PictureForScale(QStringLiteral(":/pictures/lid.bmp"), devicePixelRatioF()));
 
     QFont font;
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("sans-serif")});

@@ -3,18 +3,26 @@
 #include <QBitmap>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
+
+QPixmap LoadPicture(const QString& path)
+{
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
 
 QPixmap PictureForScale(const QString& plainPicture, qreal devicePixelRatio)
 {
     if (devicePixelRatio > 1.0) {
         const QFileInfo plain(plainPicture);
-        QPixmap large(plain.path() + QLatin1Char('/') + plain.completeBaseName() + QStringLiteral("@2x.png"));
+        QPixmap large = LoadPicture(plain.path() + QLatin1Char('/') + plain.completeBaseName() + QStringLiteral("@2x.png"));
         if (!large.isNull()) {
             large.setDevicePixelRatio(2.0);
             return large;
         }
     }
-    return QPixmap(plainPicture);
+    return LoadPicture(plainPicture);
 }
 
 QPixmap WithKeyColourTransparent(const QPixmap& picture)

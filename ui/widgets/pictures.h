@@ -3,6 +3,10 @@
 #include <QPixmap>
 #include <QString>
 
+// One of the program's pictures, read by the decoder its file name names.
+// Qt would otherwise load every image plugin to ask whether it knows the file.
+QPixmap LoadPicture(const QString& path);
+
 // A picture for a screen of the given device pixel ratio: the plain picture
 // at ratio 1, the rendering twice as large (same name with "@2x.png") on
 // denser screens, marked so that it takes the plain picture's logical size.
