@@ -62,8 +62,16 @@ QProcessEnvironment TXSession::Environment() const
 
 std::unique_ptr<QProcess> TXSession::Start(const QString& program, const QStringList& arguments) const
 {
+    return Start(program, arguments, QProcessEnvironment());
+}
+
+std::unique_ptr<QProcess> TXSession::Start(const QString& program, const QStringList& arguments,
+                                           const QProcessEnvironment& extra) const
+{
+    QProcessEnvironment env = Environment();
+    env.insert(extra);
     auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(Environment());
+    process->setProcessEnvironment(env);
     process->setProgram(program);
     process->setArguments(arguments);
     process->start();

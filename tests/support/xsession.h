@@ -27,6 +27,9 @@ public:
 
     // Starts a program on this display; the caller owns the process.
     std::unique_ptr<QProcess> Start(const QString& program, const QStringList& arguments = {}) const;
+    // The same, with some variables added to the program's environment.
+    std::unique_ptr<QProcess> Start(const QString& program, const QStringList& arguments,
+                                    const QProcessEnvironment& extra) const;
 
     // Runs a helper tool (xdotool, xwininfo, ...) on this display and returns
     // its standard output, or nothing if it failed or timed out.
