@@ -16,6 +16,16 @@
 
 #include <utility>
 
+// The win messages after a win at rows 2 to 10, by the draw that picks them,
+// written out here rather than taken from the program.
+inline const QByteArray WinMessageTexts[5] = {
+    "Golpe de mestre !!",
+    "Boa estratégia !!",
+    "Muito fácil !!",
+    "Bem pensado !!",
+    "Nada impossível de se resolver !!",
+};
+
 // A source that hands out scripted values in order and records every call:
 // "R" for a reseed, "D<n>" for a draw of n. A reseed does not restart the
 // script. Once the script is used up it notes the overrun and counts 0, 1,

@@ -23,14 +23,6 @@ QString ReseedThenDraws(int n, int count)
     return log;
 }
 
-const QByteArray WinMessageTexts[5] = {
-    "Golpe de mestre !!",
-    "Boa estratégia !!",
-    "Muito fácil !!",
-    "Bem pensado !!",
-    "Nada impossível de se resolver !!",
-};
-
 } // namespace
 
 class TstRulesDraws : public QObject {

@@ -55,14 +55,6 @@ std::vector<int> Sequence(TRandomSource& random)
     return values;
 }
 
-const QByteArray WinMessageTexts[5] = {
-    "Golpe de mestre !!",
-    "Boa estratégia !!",
-    "Muito fácil !!",
-    "Bem pensado !!",
-    "Nada impossível de se resolver !!",
-};
-
 } // namespace
 
 class TstRulesRandom : public QObject {
