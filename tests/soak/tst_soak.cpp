@@ -5,7 +5,8 @@
 // The suite runs both with a fixed seed. Other runs, from the build folder:
 //
 //   TROVANA_SOAK_FULL=1 ctest -R '^tst_soak$' --output-on-failure
-//       the long run: 1,000,000 random events and 10,000 games
+//       the long run: 1,000,000 random events and 10,000 games (about six
+//       minutes; '^tst_soak_asan$' runs it sanitized, about twelve)
 //   TROVANA_SOAK_SEED=<n>     replays the run of seed n (every run prints its seed)
 //   TROVANA_SOAK_EVENTS=<n>   number of random events of the soak run
 //   TROVANA_SOAK_GAMES=<n>    number of games of the memory run
