@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <signal.h>
 #include <string>
@@ -38,13 +39,21 @@ struct TRun {
 
 pid_t StartServer(int& display)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
         return -1;
+    // Both ends well above the standard descriptors and fd 3, whatever the
+    // caller left open or closed, so that dup2 below cannot clobber either.
+    int fds[2];
+    for (int end = 0; end < 2; ++end) {
+        fds[end] = fcntl(pipeFds[end], F_DUPFD, 10);
+        close(pipeFds[end]);
+    }
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
         dup2(fds[1], 3);
+        close(fds[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
                static_cast<char*>(nullptr));
         _exit(127);
@@ -87,11 +96,12 @@ bool ShowsAqua(xcb_connection_t* connection, xcb_window_t window, int x, int y)
 
 std::optional<TRun> Measure(const TTarget& target, int display, xcb_connection_t* connection, xcb_window_t root)
 {
-    const std::string displayName = ":" + std::to_string(display);
+    char displayName[32];
+    std::snprintf(displayName, sizeof displayName, ":%d", display);
     const auto start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        setenv("DISPLAY", displayName.c_str(), 1);
+        setenv("DISPLAY", displayName, 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         execl(target.Program.c_str(), target.Program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -150,8 +160,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "no X server\n");
         return 1;
     }
-    const std::string displayName = ":" + std::to_string(display);
-    xcb_connection_t* connection = xcb_connect(displayName.c_str(), nullptr);
+    char displayName[32];
+    std::snprintf(displayName, sizeof displayName, ":%d", display);
+    xcb_connection_t* connection = xcb_connect(displayName, nullptr);
     xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
