@@ -73,9 +73,6 @@ protected:
 
 } // namespace
 
-// Resources of a static library must be registered by hand; this stays
-// outside any namespace for the macro's declaration.
-static void InitResources() { Q_INIT_RESOURCE(trovana); }
 
 TGame::TGame(QWidget* parent, TRandomSource& random)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -83,7 +80,7 @@ TGame::TGame(QWidget* parent, TRandomSource& random)
       ui(std::make_unique<Ui::TGame>()),
       random_(random)
 {
-    InitResources();
+    InitPictureResources();
     ui->setupUi(this);
     setObjectName(QStringLiteral("Game"));
     // The lid panel carries no name: nothing refers to it.

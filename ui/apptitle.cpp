@@ -9,9 +9,6 @@
 #include <QPixmap>
 
 
-// Resources of a static library must be registered by hand; this stays
-// outside any namespace for the macro's declaration.
-static void InitResources() { Q_INIT_RESOURCE(trovana); }
 
 QString TitleFromExecutableName(const QString& executablePath)
 {
@@ -42,7 +39,7 @@ constexpr int LargestWindowIcon = 64;
 
 QIcon IconWithLargerRenderings(const QString& picture, const QString& renderingPattern)
 {
-    InitResources();
+    InitPictureResources();
     // The picture's background, the colour of its bottom-left pixel, is
     // transparent, as it is on the help glyph.
     const QPixmap base = WithKeyColourTransparent(LoadPicture(picture));

@@ -1,6 +1,7 @@
 #include "help.h"
 
 #include "apptitle.h"
+#include "pictures.h"
 #include "screencentre.h"
 #include "ui_help.h"
 
@@ -8,9 +9,6 @@
 
 TfHelp* fHelp = nullptr;
 
-// Resources of a static library must be registered by hand; this stays
-// outside any namespace for the macro's declaration.
-static void InitResources() { Q_INIT_RESOURCE(trovana); }
 
 namespace {
 
@@ -30,7 +28,7 @@ TfHelp::TfHelp(QWidget* owner)
                          | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::TfHelp>())
 {
-    InitResources();
+    InitPictureResources();
     ui->setupUi(this);
     // The help icon, with its larger renderings where the program has them.
     setWindowIcon(IconWithLargerRenderings(QStringLiteral(":/pictures/helpicon.bmp"), QStringLiteral("help-*.png")));

@@ -13,9 +13,6 @@
 
 TfLogo* fLogo = nullptr;
 
-// Resources of a static library must be registered by hand; this stays
-// outside any namespace for the macro's declaration.
-static void InitResources() { Q_INIT_RESOURCE(trovana); }
 
 namespace {
 
@@ -46,7 +43,7 @@ private:
 TfLogo::TfLogo(QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui(std::make_unique<Ui::TfLogo>())
 {
-    InitResources();
+    InitPictureResources();
     ui->setupUi(this);
     // The lid picture at its own size, from its larger rendering on dense
     // screens.

@@ -3,12 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TCircleShape::TCircleShape(QWidget* parent) : QWidget(parent)
-{
-    // The shape paints every pixel it owns that the circle covers; the
-    // corners show the parent beneath.
-    setAttribute(Qt::WA_NoSystemBackground, false);
-}
+// The shape paints the circle alone; its corners show the parent beneath.
+TCircleShape::TCircleShape(QWidget* parent) : QWidget(parent) {}
 
 void TCircleShape::setBrushColor(const QColor& color)
 {

@@ -5,6 +5,11 @@
 #include <QImage>
 #include <QImageReader>
 
+// Outside any namespace, where the macro declares the registration function.
+static void RegisterPictures() { Q_INIT_RESOURCE(trovana); }
+
+void InitPictureResources() { RegisterPictures(); }
+
 QPixmap LoadPicture(const QString& path)
 {
     QImageReader reader(path, QFileInfo(path).suffix().toLatin1());

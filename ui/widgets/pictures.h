@@ -3,6 +3,11 @@
 #include <QPixmap>
 #include <QString>
 
+// Registers the program's pictures, which a static library cannot do by
+// itself; every window that shows one calls it first. Calling it again does
+// nothing more.
+void InitPictureResources();
+
 // One of the program's pictures, read by the decoder its file name names.
 // Qt would otherwise load every image plugin to ask whether it knows the file.
 QPixmap LoadPicture(const QString& path);
