@@ -16,37 +16,24 @@ bool TBoardFixture::Start(std::initializer_list<int> secret)
     return QTest::qWaitForWindowActive(Board.get()) && Board->State().Row == 1;
 }
 
-TCircleShape* TBoardFixture::Shape(const QString& name) const
+namespace {
+
+// A component of the board by name; a test that names a missing one stops.
+template <typename T>
+T* FindOrStop(const TGame& board, const QString& name)
 {
-    auto* shape = Board->findChild<TCircleShape*>(name);
-    if (!shape)
-        qFatal("no circle shape named %s", qPrintable(name));
-    return shape;
+    auto* found = board.findChild<T*>(name);
+    if (!found)
+        qFatal("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
+    return found;
 }
 
-TBevelPanel* TBoardFixture::Panel(const QString& name) const
-{
-    auto* panel = Board->findChild<TBevelPanel*>(name);
-    if (!panel)
-        qFatal("no panel named %s", qPrintable(name));
-    return panel;
-}
+} // namespace
 
-QPushButton* TBoardFixture::Button(const QString& name) const
-{
-    auto* button = Board->findChild<QPushButton*>(name);
-    if (!button)
-        qFatal("no button named %s", qPrintable(name));
-    return button;
-}
-
-QWidget* TBoardFixture::Widget(const QString& name) const
-{
-    auto* widget = Board->findChild<QWidget*>(name);
-    if (!widget)
-        qFatal("no component named %s", qPrintable(name));
-    return widget;
-}
+TCircleShape* TBoardFixture::Shape(const QString& name) const { return FindOrStop<TCircleShape>(*Board, name); }
+TBevelPanel* TBoardFixture::Panel(const QString& name) const { return FindOrStop<TBevelPanel>(*Board, name); }
+QPushButton* TBoardFixture::Button(const QString& name) const { return FindOrStop<QPushButton>(*Board, name); }
+QWidget* TBoardFixture::Widget(const QString& name) const { return FindOrStop<QWidget>(*Board, name); }
 
 void TBoardFixture::Press(const QString& name, Qt::MouseButton button, Qt::KeyboardModifiers keys)
 {
