@@ -10,6 +10,9 @@ packages=(
     fonts-liberation
     # real-window tests and screenshots
     xvfb xauth xdotool x11-apps x11-utils imagemagick
+    # a window manager for what only it shows (frames, focus, mnemonics), and
+    # its close requests sent from the tests
+    openbox wmctrl
     # start-up tests: watching the X server, holding the program mid-start
     pkg-config libxcb-damage0-dev gdb
     # the start-up benchmark watches the X server directly
@@ -32,5 +35,5 @@ if [ "$(id -u)" -ne 0 ]; then
     as_root=(sudo)
 fi
 echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${missing[@]}"

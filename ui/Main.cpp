@@ -4,6 +4,7 @@
 #include "bevelpanel.h"
 #include "circleshape.h"
 #include "help.h"
+#include "mnemonics.h"
 #include "pictures.h"
 #include "screencentre.h"
 #include "submission.h"
@@ -11,6 +12,7 @@
 
 #include <QBitmap>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -83,6 +85,11 @@ TGame::TGame(QWidget* parent, TRandomSource& random)
     InitPictureResources();
     ui->setupUi(this);
     setObjectName(QStringLiteral("Game"));
+    // "&Submeter" and "&Sair" share their letter: the first takes it while it
+    // is enabled. A letter's click still pending when the help window or the
+    // win message opens is dropped, so nothing reaches the board while one is
+    // open.
+    new TMnemonicsInLayoutOrder(this);
     // The lid panel carries no name: nothing refers to it.
     ui->lidPanel->setObjectName(QString());
 
@@ -281,7 +288,12 @@ void TGame::btSubmeterClick()
 
     if (result.Outcome == roWon) {
         Reveal();
+        // The message runs a loop of its own; the board may be gone when it
+        // returns (the program told to end meanwhile).
+        const QPointer<TGame> board(this);
         ShowWinMessage(QString::fromStdString(result.Message));
+        if (!board)
+            return;
     } else if (result.Outcome == roLost) {
         Reveal();
     }
@@ -302,17 +314,20 @@ void TGame::Reveal()
 
 void TGame::ShowWinMessage(const QString& message)
 {
-    TCentredMessageBox box(this);
-    box.setObjectName(QStringLiteral("winMessage"));
-    box.setWindowTitle(ApplicationTitle());
-    box.setIcon(QMessageBox::NoIcon);
-    box.setText(message);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* ok = box.addButton(QMessageBox::Ok);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    // Owned by the board, so it goes with the board if the board is
+    // destroyed while the message is open.
+    const QPointer<QMessageBox> box = new TCentredMessageBox(this);
+    box->setObjectName(QStringLiteral("winMessage"));
+    box->setWindowTitle(ApplicationTitle());
+    box->setIcon(QMessageBox::NoIcon);
+    box->setText(message);
+    box->setTextFormat(Qt::PlainText);
+    QPushButton* ok = box->addButton(QMessageBox::Ok);
+    box->setDefaultButton(ok);
+    box->setEscapeButton(ok);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->exec();
+    delete box;
 }
 
 void TGame::btNovoJogoClick()
@@ -341,11 +356,17 @@ void TGame::btSairClick()
 
 void TGame::sbHelpClick()
 {
-    fHelp = new TfHelp(this);
-    fHelp->exec();
+    // The help window is owned by the board: should the board be destroyed
+    // while the help window's loop runs, both are gone when it returns.
+    const QPointer<TGame> board(this);
+    const QPointer<TfHelp> help = new TfHelp(this);
+    fHelp = help;
+    help->exec();
+    fHelp = nullptr;
+    if (!board)
+        return;
     // The board is the active window again, also where no window manager
     // hands the focus back; it is no first activation, so no game starts.
     activateWindow();
-    delete fHelp;
-    fHelp = nullptr;
+    delete help;
 }

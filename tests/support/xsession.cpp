@@ -36,6 +36,12 @@ TXSession::TXSession(int width, int height)
 
 TXSession::~TXSession()
 {
+    if (windowManager_.state() != QProcess::NotRunning) {
+        windowManager_.terminate();
+        if (!windowManager_.waitForFinished(5000))
+            windowManager_.kill();
+        windowManager_.waitForFinished(2000);
+    }
     if (server_.state() != QProcess::NotRunning) {
         server_.terminate();
         if (!server_.waitForFinished(5000)) {
@@ -162,4 +168,33 @@ QImage TXSession::Screenshot() const
     if (!process.waitForFinished(20000))
         return {};
     return QImage::fromData(process.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+bool TXSession::StartWindowManager()
+{
+    windowManager_.setProcessEnvironment(Environment());
+    // A configuration of its own would make the window manager's behaviour
+    // depend on the machine's; the defaults are what a user first gets.
+    windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!windowManager_.waitForStarted(5000)) {
+        error_ = QStringLiteral("openbox did not start: ") + windowManager_.errorString();
+        return false;
+    }
+    // A running window manager names itself on the root window.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 15000 && windowManager_.state() == QProcess::Running) {
+        const auto out = Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        if (out && out->contains(QLatin1String("window id")))
+            return true;
+        QThread::msleep(50);
+    }
+    error_ = QStringLiteral("openbox does not manage windows");
+    return false;
+}
+
+bool TXSession::RequestClose(qulonglong window) const
+{
+    return Run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), QString::number(window)})
+        .has_value();
 }

@@ -51,11 +51,18 @@ public:
     // is no window manager to do so on a click.
     bool Focus(qulonglong window) const;
 
+    // Starts a window manager (openbox) on this display and waits until it
+    // manages windows; it ends with the session.
+    bool StartWindowManager();
+    // Asks the window manager to close a window, as its close button does.
+    bool RequestClose(qulonglong window) const;
+
     // The whole screen as it is shown now.
     QImage Screenshot() const;
 
 private:
     QProcess server_;
+    QProcess windowManager_;
     // The programs' XDG_RUNTIME_DIR, private to the session, so that Qt does
     // not warn about a missing one.
     QTemporaryDir runtimeDir_;

@@ -1,0 +1,206 @@
+// The board while the help window or the win message is open: it takes no
+// input, its buttons' letters included, even while Qt still counts it as the
+// active window (the window system hands the focus to a new window late),
+// and a letter typed right before the click that opens it does not land
+// inside its loop; a board destroyed while such a window runs its loop
+// leaves nothing behind that the handler that opened it would touch.
+#include "boardfixture.h"
+#include "help.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QToolButton>
+
+namespace {
+
+enum class TModal { Help, WinMessage };
+
+// What of the game a stray input would change.
+QString GameSummary(const TGame& board, const TScriptedRandom& random)
+{
+    const TGameState& state = board.State();
+    const QWidget* hiddenPeg = board.findChild<QWidget*>(QStringLiteral("Segredo1"));
+    return QStringLiteral("row %1 choices %2 slot %3 reseeds %4 visible %5 code shown %6")
+        .arg(state.Row)
+        .arg(state.ChoiceCount)
+        .arg(state.SelectedSlot)
+        .arg(random.Reseeds)
+        .arg(board.isVisible())
+        .arg(hiddenPeg && hiddenPeg->isVisibleTo(&board));
+}
+
+// Makes ready what opens the modal window of the given kind, and returns the
+// button whose click opens it: the help button, or "&Submeter" after a try
+// that matches the hidden code 0 1 2 3.
+QAbstractButton* OpeningButton(TModal modal, TBoardFixture& f)
+{
+    if (modal == TModal::Help)
+        return f.Board->findChild<QToolButton*>(QStringLiteral("sbHelp"));
+    for (int slot = 1; slot <= 4; ++slot)
+        f.Paint(slot, QLatin1String(ColourShapeOfCode[slot - 1]));
+    f.Random.Values = {0, 1, 2, 3};
+    return f.Button(QStringLiteral("btSubmeter"));
+}
+
+} // namespace
+
+class TBoardModalTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void letterRightBeforeModalIsDropped_data();
+    void letterRightBeforeModalIsDropped();
+    void lettersDoNotReachBoardBehindModal_data();
+    void lettersDoNotReachBoardBehindModal();
+    void boardDestroyedInsideModalLoop_data();
+    void boardDestroyedInsideModalLoop();
+
+private:
+    TBoardFixture f;
+};
+
+void TBoardModalTest::letterRightBeforeModalIsDropped_data()
+{
+    QTest::addColumn<TModal>("modal");
+    QTest::addColumn<bool>("submitEnabled");
+    QTest::addColumn<int>("key");
+    QTest::newRow("help, Alt+S submitting") << TModal::Help << true << int(Qt::Key_S);
+    QTest::newRow("help, Alt+S leaving") << TModal::Help << false << int(Qt::Key_S);
+    QTest::newRow("help, Alt+N") << TModal::Help << false << int(Qt::Key_N);
+    QTest::newRow("help, Alt+D") << TModal::Help << false << int(Qt::Key_D);
+    QTest::newRow("win message, Alt+N") << TModal::WinMessage << true << int(Qt::Key_N);
+}
+
+// The letter reaches the board first, its button shows pressed, and the
+// click that opens the modal window follows at once, before the letter's
+// click is due: that click is dropped, not run inside the modal loop nor
+// after it.
+void TBoardModalTest::letterRightBeforeModalIsDropped()
+{
+    QFETCH(TModal, modal);
+    QFETCH(bool, submitEnabled);
+    QFETCH(int, key);
+    QVERIFY(f.Start({0, 1, 2, 3}));
+    if (modal == TModal::Help && submitEnabled) {
+        for (int slot = 1; slot <= 4; ++slot)
+            f.Paint(slot, QStringLiteral("sbVermelho"));
+    }
+    QAbstractButton* opening = OpeningButton(modal, f);
+    QCOMPARE(f.Button(QStringLiteral("btSubmeter"))->isEnabled(), submitEnabled || modal == TModal::WinMessage);
+
+    QString atOpen, later;
+    TModalWatch watch(
+        [&](QWidget*) {
+            atOpen = GameSummary(*f.Board, f.Random);
+            QTest::qWait(250); // longer than a button shows pressed
+            later = GameSummary(*f.Board, f.Random);
+        },
+        [](QWidget* open) { open->close(); });
+    QTest::keyClick(f.Board->windowHandle(), Qt::Key(key), Qt::AltModifier);
+    QTest::mouseClick(opening, Qt::LeftButton);
+
+    QVERIFY(watch.Done());
+    QCOMPARE(later, atOpen);
+    QTest::qWait(250);
+    QCOMPARE(GameSummary(*f.Board, f.Random), atOpen);
+    for (const char* name : {"btNovoJogo", "btSubmeter", "btSair", "Desisitir"})
+        QVERIFY2(!f.Button(QLatin1String(name))->isDown(), name);
+}
+
+void TBoardModalTest::lettersDoNotReachBoardBehindModal_data()
+{
+    QTest::addColumn<TModal>("modal");
+    QTest::addColumn<bool>("submitEnabled");
+    QTest::addColumn<int>("key");
+    // Behind the help window a full try is painted, so that "&Submeter" is
+    // enabled and Alt+S would submit it; with it disabled, Alt+S would leave.
+    QTest::newRow("help, Alt+S submitting") << TModal::Help << true << int(Qt::Key_S);
+    QTest::newRow("help, Alt+S leaving") << TModal::Help << false << int(Qt::Key_S);
+    QTest::newRow("help, Alt+N") << TModal::Help << true << int(Qt::Key_N);
+    QTest::newRow("help, Alt+D") << TModal::Help << true << int(Qt::Key_D);
+    QTest::newRow("win message, Alt+S leaving") << TModal::WinMessage << false << int(Qt::Key_S);
+    QTest::newRow("win message, Alt+N") << TModal::WinMessage << false << int(Qt::Key_N);
+    QTest::newRow("win message, Alt+D") << TModal::WinMessage << false << int(Qt::Key_D);
+}
+
+void TBoardModalTest::lettersDoNotReachBoardBehindModal()
+{
+    QFETCH(TModal, modal);
+    QFETCH(bool, submitEnabled);
+    QFETCH(int, key);
+    QVERIFY(f.Start({0, 1, 2, 3}));
+    if (modal == TModal::Help && submitEnabled) {
+        for (int slot = 1; slot <= 4; ++slot)
+            f.Paint(slot, QStringLiteral("sbVermelho"));
+    }
+    QCOMPARE(f.Button(QStringLiteral("btSubmeter"))->isEnabled(), submitEnabled);
+
+    QString before, during;
+    bool stillOpen = false;
+    TModalWatch watch(
+        [&](QWidget* open) {
+            before = GameSummary(*f.Board, f.Random);
+            // The moment before the window system moves the focus: Qt still
+            // takes the board for the active window.
+            QApplication::setActiveWindow(f.Board.get());
+            QCOMPARE(QApplication::activeWindow(), f.Board.get());
+            // Typed at the board's native window, the way the window system
+            // delivers it.
+            QTest::keyClick(f.Board->windowHandle(), Qt::Key(key), Qt::AltModifier);
+            QTest::qWait(150); // longer than a button's animated click
+            during = GameSummary(*f.Board, f.Random);
+            stillOpen = open->isVisible() && QApplication::activeModalWidget() == open;
+        },
+        [](QWidget* open) { open->close(); });
+    QTest::mouseClick(OpeningButton(modal, f), Qt::LeftButton);
+
+    QVERIFY(watch.Done());
+    QVERIFY2(stillOpen, "the modal window was closed by a key meant for the board");
+    QCOMPARE(during, before);
+    QVERIFY(f.Board->isVisible());
+
+    // Once the modal window has closed, the same letter reaches the board.
+    if (key == Qt::Key_N) {
+        const int reseeds = f.Random.Reseeds;
+        f.Board->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.Board.get()));
+        QTest::keyClick(f.Board->windowHandle(), Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(f.Random.Reseeds, reseeds + 1);
+    }
+}
+
+void TBoardModalTest::boardDestroyedInsideModalLoop_data()
+{
+    QTest::addColumn<TModal>("modal");
+    QTest::newRow("help window") << TModal::Help;
+    QTest::newRow("win message") << TModal::WinMessage;
+}
+
+// As in the program, the board is deleted when it is closed; here it is
+// closed from inside the modal window's loop, as when the program is told to
+// end. The handler that opened the modal window must return without touching
+// the board (the sanitized build reports any use of its memory).
+void TBoardModalTest::boardDestroyedInsideModalLoop()
+{
+    QFETCH(TModal, modal);
+    QVERIFY(f.Start({0, 1, 2, 3}));
+    QAbstractButton* opening = OpeningButton(modal, f);
+    f.Board->setAttribute(Qt::WA_DeleteOnClose);
+    // The board now ends its own life; the fixture lets go of it.
+    const QPointer<TGame> board = f.Board.release();
+
+    QPointer<QWidget> modalWindow;
+    TModalWatch watch([&](QWidget* open) { modalWindow = open; }, [&](QWidget*) { board->close(); });
+    QTest::mouseClick(opening, Qt::LeftButton);
+
+    QVERIFY(watch.Done());
+    QTRY_VERIFY2(board.isNull(), "the closed board was not destroyed");
+    QVERIFY(modalWindow.isNull());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(fHelp, nullptr);
+}
+
+QTEST_MAIN(TBoardModalTest)
+#include "tst_boardmodal.moc"

@@ -1,0 +1,192 @@
+// The board's letters in a real window under a window manager, on the
+// sanitized build of the program:
+// - "&Submeter" and "&Sair" share their S; Alt+S submits the try while
+//   "Submeter" is enabled and leaves the game while it is disabled;
+// - a letter and the click on "Ajuda" sent at once, in either order, leave
+//   the help window showing and the board as it was.
+#include "boardplaces.h"
+#include "realgame.h"
+#include "xsession.h"
+
+#include <QtTest>
+
+using namespace BoardPlaces;
+
+namespace {
+
+constexpr int WaitMs = 15000;
+constexpr QSize ScreenSize(1024, 768);
+const QString HelpCaption = QStringLiteral("Informações");
+
+QRgb PixelAt(const QImage& view, QPoint point)
+{
+    return view.rect().contains(point) ? (view.pixel(point) | 0xff000000u) : 0u;
+}
+
+// What a stray letter would change: the colour bar's and entry row's places,
+// the entry slots' fills, and the lid over the hidden code.
+QList<QRgb> GameFace(const QImage& view, int row)
+{
+    QList<QRgb> face;
+    for (int slot = 1; slot <= 4; ++slot)
+        face << PixelAt(view, EntrySlotCentre(row, slot));
+    for (int shape = 0; shape < 6; ++shape)
+        face << PixelAt(view, ColourShapeCentre(row, shape));
+    constexpr int hiddenPegLefts[4] = {10, 51, 93, 134};
+    for (int left : hiddenPegLefts)
+        face << PixelAt(view, QPoint(51 + left + 17, 3 + 6 + 17));
+    return face;
+}
+
+} // namespace
+
+class TRealKeysTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sharedLetterSubmitsWhileEnabled();
+    void letterAndHelpClickAtOnce_data();
+    void letterAndHelpClickAtOnce();
+    void sharedLetterLeavesWhileDisabled();
+
+private:
+    // Waits until the view shows the current row clearly; 0 for none.
+    std::optional<int> WaitForRow(std::function<bool(int)> wanted = {});
+    // Paints the four entry slots of the row, each with another colour.
+    void PaintTry(int row);
+
+    std::unique_ptr<TXSession> session_;
+    std::unique_ptr<TRealGame> game_;
+};
+
+void TRealKeysTest::initTestCase()
+{
+    const QString program = qEnvironmentVariable("TROVANA_EXECUTABLE");
+    QVERIFY2(!program.isEmpty(), "TROVANA_EXECUTABLE names no program");
+    session_ = std::make_unique<TXSession>(ScreenSize.width(), ScreenSize.height());
+    QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
+    QVERIFY2(session_->StartWindowManager(), qPrintable(session_->Error()));
+    game_ = std::make_unique<TRealGame>(*session_);
+    QVERIFY2(game_->Start(program), qPrintable(game_->Error()));
+    QCOMPARE(WaitForRow(), std::optional<int>(1));
+}
+
+std::optional<int> TRealKeysTest::WaitForRow(std::function<bool(int)> wanted)
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<int> row;
+    do {
+        row = TRealGame::CurrentRow(game_->View());
+        if (row && (!wanted || wanted(*row)))
+            return row;
+        QTest::qWait(50);
+    } while (clock.elapsed() < WaitMs);
+    return row;
+}
+
+void TRealKeysTest::PaintTry(int row)
+{
+    for (int slot = 1; slot <= 4; ++slot) {
+        QVERIFY(game_->Press(EntrySlotCentre(row, slot)));
+        QVERIFY(game_->Press(ColourShapeCentre(row, slot - 1)));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(PixelAt(game_->View(), EntrySlotCentre(row, 4)) == ColourBar[3], WaitMs);
+}
+
+// With a full try in the entry row, Alt+S submits it: the colour bar moves up
+// a row, and the program keeps running.
+void TRealKeysTest::sharedLetterSubmitsWhileEnabled()
+{
+    const std::optional<int> row = WaitForRow([](int r) { return r >= 1; });
+    QVERIFY2(row && *row >= 1 && *row < 10, "no game under way");
+    PaintTry(*row);
+    QVERIFY(game_->XDoTool({QStringLiteral("key"), QStringLiteral("alt+s")}));
+    // Four different colours find the hidden code once in 360 tries; then
+    // the win message stands over the board and the colour bar is gone.
+    const std::optional<int> after = WaitForRow([&](int r) { return r != *row; });
+    QVERIFY2(after, "the board shows no clear row after Alt+S");
+    if (*after == 0) {
+        const QList<qulonglong> message = game_->Windows(QStringLiteral("Trovana"));
+        QVERIFY(message.size() == 2);
+        QVERIFY(session_->Key(QStringLiteral("Return")));
+        QVERIFY(game_->Press(NovoJogoButton.center()));
+    } else {
+        QCOMPARE(*after, *row + 1);
+    }
+    QTest::qWait(500);
+    QVERIFY2(game_->IsRunning(), "the program ended on Alt+S while \"Submeter\" was enabled");
+}
+
+void TRealKeysTest::letterAndHelpClickAtOnce_data()
+{
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<bool>("fullTry");
+    QTest::addColumn<bool>("letterFirst");
+    QTest::newRow("Ajuda, Alt+S, Submeter enabled") << "alt+s" << true << false;
+    QTest::newRow("Ajuda, Alt+S, Submeter disabled") << "alt+s" << false << false;
+    QTest::newRow("Ajuda, Alt+N") << "alt+n" << true << false;
+    QTest::newRow("Ajuda, Alt+D") << "alt+d" << false << false;
+    QTest::newRow("Alt+S, Ajuda, Submeter disabled") << "alt+s" << false << true;
+    QTest::newRow("Alt+N, Ajuda") << "alt+n" << true << true;
+}
+
+// The click on "Ajuda" and the letter go out at once, one right behind the
+// other: the letter may be handled after the click, or before it (also when
+// typed after it: the window manager holds a press back while it decides on
+// the focus, and keys overtake it), yet before the button it names is
+// clicked. Repeated, because the timing varies. Each time the help window
+// shows, the program runs on, and once the help window is closed the board
+// is as it was.
+void TRealKeysTest::letterAndHelpClickAtOnce()
+{
+    QFETCH(QString, letter);
+    QFETCH(bool, fullTry);
+    QFETCH(bool, letterFirst);
+    QVERIFY(game_->Press(NovoJogoButton.center()));
+    QCOMPARE(WaitForRow([](int r) { return r == 1; }), std::optional<int>(1));
+    if (fullTry)
+        PaintTry(1);
+    else
+        QVERIFY(game_->Press(EntrySlotCentre(1, 2)));
+    const QList<QRgb> before = GameFace(game_->View(), 1);
+
+    const QPoint help = game_->OnScreen(HelpButton.center());
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        const QStringList click{QStringLiteral("mousemove"), QString::number(help.x()), QString::number(help.y()),
+                                QStringLiteral("click"), QStringLiteral("1")};
+        const QStringList key{QStringLiteral("key"), letter};
+        QVERIFY(game_->XDoTool(letterFirst ? key + click : click + key));
+        QVERIFY2(session_->WaitForWindow(QLatin1Char('^') + HelpCaption + QLatin1Char('$'), WaitMs),
+                 "the help window did not show");
+        QTest::qWait(300);
+        QVERIFY2(game_->IsRunning(), qPrintable(QStringLiteral("the program ended: ") + game_->Log()));
+        const QList<qulonglong> helpWindows = game_->Windows(HelpCaption);
+        QCOMPARE(helpWindows.size(), 1);
+        // Closed by the window manager's close request and by Esc in turn.
+        if (attempt % 2)
+            QVERIFY(session_->RequestClose(helpWindows.first()));
+        else
+            QVERIFY(session_->Key(QStringLiteral("Escape")));
+        QTRY_VERIFY_WITH_TIMEOUT(game_->Windows(HelpCaption).isEmpty(), WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(GameFace(game_->View(), 1), before, WaitMs);
+    }
+    QVERIFY(game_->IsRunning());
+}
+
+// After giving up "Submeter" is disabled and passes the letter on to "Sair":
+// the program ends normally, with nothing for the sanitizers to report.
+void TRealKeysTest::sharedLetterLeavesWhileDisabled()
+{
+    QVERIFY(game_->Press(DesistirButton.center()));
+    QCOMPARE(WaitForRow([](int r) { return r == 0; }), std::optional<int>(0));
+    QVERIFY(game_->XDoTool({QStringLiteral("key"), QStringLiteral("alt+s")}));
+    const std::optional<int> exitCode = game_->WaitForExit(WaitMs);
+    QVERIFY2(exitCode, "the program did not end normally on Alt+S");
+    QCOMPARE(*exitCode, 0);
+    QVERIFY2(game_->SanitizerReports().isEmpty(), qPrintable(game_->Log()));
+}
+
+QTEST_GUILESS_MAIN(TRealKeysTest)
+#include "tst_realkeys.moc"
