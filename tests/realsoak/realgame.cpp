@@ -60,18 +60,18 @@ std::optional<int> TRealGame::CurrentRow(const QImage& view)
     const auto isPegOrSilver = [](QRgb colour) {
         return colour == Silver || std::find(std::begin(ColourBar), std::end(ColourBar), colour) != std::end(ColourBar);
     };
+    // Some places of the colour bar above the top row lie on the hidden pegs
+    // once they are uncovered, so single colours there prove nothing; the
+    // whole bar does.
     QList<int> rows;
-    bool partly = false;
     for (int row = 1; row <= 10; ++row) {
         int shapes = 0;
         for (int shape = 0; shape < 6; ++shape)
             shapes += pixel(ColourShapeCentre(row, shape)) == ColourBar[shape] ? 1 : 0;
         if (shapes == 6)
             rows << row;
-        else if (shapes > 1)
-            partly = true;
     }
-    if (partly || rows.size() > 1)
+    if (rows.size() > 1)
         return std::nullopt;
     if (rows.isEmpty())
         return 0;

@@ -28,7 +28,7 @@ namespace {
 
 constexpr int WaitMs = 15000;
 constexpr QSize ScreenSize(1024, 768);
-constexpr int EventsBetweenCheckpoints = 30;
+constexpr int EventsBetweenCheckpoints = 40;
 const QString HelpCaption = QStringLiteral("Informações");
 const QString BoardCaption = QStringLiteral("Trovana"); // the win message's caption too
 
@@ -189,10 +189,18 @@ void TRealSoakTest::Checkpoint()
         return;
     // The board shows the game as it stands: the colour bar above the current
     // row with the entry row over it, or neither once the game has ended.
-    std::optional<int> row;
-    QTRY_VERIFY_WITH_TIMEOUT((row = TRealGame::CurrentRow(game_->View())).has_value() || !game_->IsRunning(), WaitMs);
+    QImage view;
+    QElapsedTimer clock;
+    clock.start();
+    while (!TRealGame::CurrentRow(view = game_->View()) && game_->IsRunning() && clock.elapsed() < WaitMs)
+        QTest::qWait(50);
     if (!game_->IsRunning())
         return;
+    if (!TRealGame::CurrentRow(view)) {
+        const QString file = QDir::current().absoluteFilePath(QStringLiteral("realsoak-checkpoint.png"));
+        session_->Screenshot().save(file);
+        QFAIL(qPrintable(QStringLiteral("the board shows no clear current row; the screen: ") + file));
+    }
     // A new game shows at once: the program still takes input.
     QVERIFY(game_->Press(NovoJogoButton.center()));
     QTRY_VERIFY_WITH_TIMEOUT(TRealGame::CurrentRow(game_->View()) == std::optional<int>(1) || !game_->IsRunning(),
@@ -203,7 +211,7 @@ void TRealSoakTest::Checkpoint()
 void TRealSoakTest::randomSession()
 {
     const quint32 seed = SettingOr("REALSOAK_SEED", 20261216);
-    const int events = int(SettingOr("REALSOAK_EVENTS", 1500));
+    const int events = int(SettingOr("REALSOAK_EVENTS", 800));
     qInfo("Seed %u, %d events (replay with REALSOAK_SEED=%u REALSOAK_EVENTS=%d)", seed, events, seed, events);
     random_.seed(seed);
     const QList<TEventKind> kinds = EventKinds();

@@ -4,6 +4,10 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
 TXSession::TXSession(int width, int height)
 {
     // Xvfb picks a free display itself and writes its number to fd 3 when it
@@ -161,13 +165,28 @@ bool TXSession::Focus(qulonglong window) const
 
 QImage TXSession::Screenshot() const
 {
-    QProcess process;
-    process.setProcessEnvironment(Environment());
-    process.start(QStringLiteral("/bin/sh"),
-                  {QStringLiteral("-c"), QStringLiteral("xwd -root -silent | convert xwd:- png:-")});
-    if (!process.waitForFinished(20000))
-        return {};
-    return QImage::fromData(process.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+    // Read straight from the server: much cheaper than xwd and an image
+    // converter, which matters to tests that look after every few events.
+    xcb_connection_t* connection = xcb_connect(display_.toLocal8Bit().constData(), nullptr);
+    QImage image;
+    if (!xcb_connection_has_error(connection)) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        xcb_get_image_reply_t* reply = xcb_get_image_reply(
+            connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, screen->width_in_pixels,
+                          screen->height_in_pixels, ~0u),
+            nullptr);
+        // The server's 24-bit screens hold a pixel in 32 bits, blue first.
+        if (reply && reply->depth == 24
+            && xcb_get_image_data_length(reply) == int(screen->width_in_pixels) * screen->height_in_pixels * 4) {
+            image = QImage(xcb_get_image_data(reply), screen->width_in_pixels, screen->height_in_pixels,
+                           QImage::Format_RGB32)
+                        .copy();
+        }
+        free(reply);
+    }
+    xcb_disconnect(connection);
+    return image;
 }
 
 bool TXSession::StartWindowManager()
