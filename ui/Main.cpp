@@ -124,6 +124,10 @@ TGame::~TGame() = default;
 
 // Ten rows, each a board panel with four pegs and a result panel with four
 // holes, stacked from the top row down beneath the lid panel and the buttons.
+// The board panels are numbered like the rows, from the bottom; the result
+// panels run the other way, from the top down ("pr1" stands beside row 10).
+// Nothing looks a result panel up by its name; the holes in it carry the
+// row's number.
 void TGame::BuildBoardRows()
 {
     for (int row = RowCount; row >= 1; --row) {
@@ -233,7 +237,7 @@ void TGame::OutlineSelectedSlot()
         Shape(Composed("Atual", slot))->setPenColor(ToQColor(slot == state_.SelectedSlot ? clWhite : clBlack));
 }
 
-void TGame::ChooseColour(TPegColor code)
+void TGame::PaintSelectedSlot(TPegColor code)
 {
     Shape(Composed("Atual", state_.SelectedSlot))->setBrushColor(ToQColor(ScreenColor(code)));
     if (::ChooseColor(state_, code))
@@ -256,6 +260,9 @@ void TGame::btSubmeterClick()
         return; // nothing was scored; the button is never enabled then
 
     if (result.IsLastRow) {
+        // The tenth try leaves no row to move to: the colour bar and the entry
+        // row go, the lid goes behind the still hidden pegs, and the board is
+        // repainted before its marks are painted in.
         ui->Tampa->lower();
         ui->Segredo1->raise();
         ui->Segredo2->raise();

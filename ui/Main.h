@@ -37,6 +37,8 @@ private:
     void btSairClick();
     void DesisitirClick();
     void sbHelpClick();
+    // Two layers, as on the board: a press handler takes the press and hands a
+    // plain left press to its colour's choice routine, which does the choice.
     void Atual1MouseDown(const TMousePress& press) { EntrySlotMouseDown(1, press); }
     void Atual2MouseDown(const TMousePress& press) { EntrySlotMouseDown(2, press); }
     void Atual3MouseDown(const TMousePress& press) { EntrySlotMouseDown(3, press); }
@@ -49,14 +51,15 @@ private:
     void sbAmareloMouseDown(const TMousePress& press) { if (press.IsPlainLeft()) sbAmareloClick(); }
 
     // Colour choice routines, one per colour of the bar.
-    void sbAzulPiscinaClick() { ChooseColour(pcAzulPiscina); }
-    void sbVerdeClick() { ChooseColour(pcVerde); }
-    void sbVermelhoClick() { ChooseColour(pcVermelho); }
-    void sbLilasClick() { ChooseColour(pcLilas); }
-    void sbAzulClick() { ChooseColour(pcAzul); }
-    void sbAmareloClick() { ChooseColour(pcAmarelo); }
+    void sbAzulPiscinaClick() { PaintSelectedSlot(pcAzulPiscina); }
+    void sbVerdeClick() { PaintSelectedSlot(pcVerde); }
+    void sbVermelhoClick() { PaintSelectedSlot(pcVermelho); }
+    void sbLilasClick() { PaintSelectedSlot(pcLilas); }
+    void sbAzulClick() { PaintSelectedSlot(pcAzul); }
+    void sbAmareloClick() { PaintSelectedSlot(pcAmarelo); }
 
-    void ChooseColour(TPegColor code);
+    // Paints the selected entry slot and counts the choice in the rules.
+    void PaintSelectedSlot(TPegColor code);
     void EntrySlotMouseDown(int slot, const TMousePress& press);
 
     // Display steps shared by the handlers.
