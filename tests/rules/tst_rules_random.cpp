@@ -70,7 +70,7 @@ private slots:
     void drawStaysInRange_data();
     void drawStaysInRange();
     void drawHasNoModuloBias();
-    void processSourceIsOne();
+    void systemClockSourceDraws();
     void hiddenCodesComeOutEvenly();
     void holeOrdersComeOutEvenly();
     void winMessagesComeOutEvenly();
@@ -235,10 +235,10 @@ void TstRulesRandom::drawHasNoModuloBias()
     QVERIFY2(std::abs(share - 2.0 / 3.0) < 0.02, qPrintable(QString::number(share)));
 }
 
-void TstRulesRandom::processSourceIsOne()
+// The source the program makes, on the system clock, draws in range.
+void TstRulesRandom::systemClockSourceDraws()
 {
-    TRandomSource& source = ProcessRandom();
-    QCOMPARE(&ProcessRandom(), &source);
+    TClockRandom source;
     source.Reseed();
     for (int i = 0; i < 100; ++i) {
         const int value = source.Draw(6);
