@@ -57,12 +57,16 @@ pid_t StartServer(int& display)
         _exit(127);
     }
     close(fds[1]);
-    char buffer[16] = {};
-    const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+    // The number comes in more than one write: read up to its end of line,
+    // or the server fails on writing the rest into a closed pipe.
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
     close(fds[0]);
-    if (n <= 0)
+    if (c != '\n' || number.empty())
         return -1;
-    display = std::atoi(buffer);
+    display = std::atoi(number.c_str());
     return pid;
 }
 

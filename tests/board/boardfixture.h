@@ -33,7 +33,8 @@ struct TBoardFixture {
     QColor Fill(const QString& name) const { return Shape(name)->brushColor(); }
     QColor Outline(const QString& name) const { return Shape(name)->penColor(); }
 
-    // A plain left press, and its release, on a circle shape.
+    // A press and release of a mouse button (the left one unless told),
+    // with the keys given, at the middle of a circle shape.
     void Press(const QString& name, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {});
     // Presses the entry slot, then the colour shape.
     void Paint(int slot, const QString& colourShape);
