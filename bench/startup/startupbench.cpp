@@ -1,9 +1,10 @@
 // Start-up benchmark: starts the game and its three yardsticks in turn on a
 // private X server, and measures for each the time from exec to its window
-// visible with its content painted, and the peak resident memory. For the
-// game "painted" means the board shown with its first game started: the
-// colour bar's aqua shape above row 1; the yardsticks paint their whole
-// background aqua.
+// visible with its content painted, the processor time it used in all (less
+// swayed than the time by other work on the machine), and the peak resident
+// memory. For the game "painted" means the board shown with its first game
+// started: the colour bar's aqua shape above row 1; the yardsticks paint
+// their whole background aqua.
 //
 //   startupbench GAME YARDSTICK [RUNS]
 #include "boardcolours.h"
@@ -38,6 +39,7 @@ struct TTarget {
 
 struct TRun {
     double Seconds;
+    double CpuSeconds; // user and system time of the whole run, to its end
     double PeakMiB;
 };
 
@@ -133,7 +135,9 @@ std::optional<TRun> Measure(const TTarget& target, int display, xcb_connection_t
     wait4(child, &status, 0, &usage);
     if (!seconds)
         return std::nullopt;
-    return TRun{*seconds, static_cast<double>(usage.ru_maxrss) / 1024.0};
+    auto secondsOf = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return TRun{*seconds, secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime),
+                static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
 double Median(std::vector<double> values)
@@ -179,7 +183,7 @@ int main(int argc, char* argv[])
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
 
-    std::vector<double> times[Targets], peaks[Targets];
+    std::vector<double> times[Targets], cpuTimes[Targets], peaks[Targets];
     // One warm-up each, so that all start with the libraries in the page cache.
     for (const TTarget& target : targets)
         Measure(target, display, connection);
@@ -192,9 +196,10 @@ int main(int argc, char* argv[])
                 continue;
             }
             times[t].push_back(result->Seconds);
+            cpuTimes[t].push_back(result->CpuSeconds);
             peaks[t].push_back(result->PeakMiB);
-            std::printf("%-16s run %2d: %7.1f ms  %6.1f MiB\n", targets[t].Label, run + 1, result->Seconds * 1000,
-                        result->PeakMiB);
+            std::printf("%-16s run %2d: %7.1f ms  %7.1f ms CPU  %6.1f MiB\n", targets[t].Label, run + 1,
+                        result->Seconds * 1000, result->CpuSeconds * 1000, result->PeakMiB);
         }
     }
     xcb_disconnect(connection);
@@ -208,14 +213,17 @@ int main(int argc, char* argv[])
         }
     std::printf("\nmedians over %d runs (%d failed)\n", runs, failures);
     for (int t = 0; t < Targets; ++t)
-        std::printf("  %-16s %7.1f ms  %6.1f MiB\n", targets[t].Label, Median(times[t]) * 1000, Median(peaks[t]));
-    const double gameTime = Median(times[Game]), gamePeak = Median(peaks[Game]);
+        std::printf("  %-16s %7.1f ms  %7.1f ms CPU  %6.1f MiB\n", targets[t].Label, Median(times[t]) * 1000,
+                    Median(cpuTimes[t]) * 1000, Median(peaks[t]));
+    const double gameTime = Median(times[Game]), gameCpu = Median(cpuTimes[Game]), gamePeak = Median(peaks[Game]);
     std::printf("ratios of the game to each yardstick\n");
     for (int t = Bare; t < Targets; ++t) {
-        const double time = gameTime / Median(times[t]), peak = gamePeak / Median(peaks[t]);
-        std::printf("  %-16s start-up %.2f%s   peak RSS %.2f%s\n", targets[t].Label, time,
+        const double time = gameTime / Median(times[t]), cpu = gameCpu / Median(cpuTimes[t]);
+        const double peak = gamePeak / Median(peaks[t]);
+        std::printf("  %-16s start-up %.2f%s   CPU %.2f   peak RSS %.2f%s\n", targets[t].Label, time,
                     t == SplashCaptioned ? (time <= 1.10 ? " (goal <= 1.10, met)" : " (goal <= 1.10, missed)") : "",
-                    peak, t == Captioned ? (peak <= 1.05 ? " (goal <= 1.05, met)" : " (goal <= 1.05, missed)") : "");
+                    cpu, peak,
+                    t == Captioned ? (peak <= 1.05 ? " (goal <= 1.05, met)" : " (goal <= 1.05, missed)") : "");
     }
     return 0;
 }
