@@ -1,11 +1,15 @@
 #include "Main.h"
 #include "apptitle.h"
 #include "logo.h"
+#include "randomsource.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    // The one source of chance for the whole run, made before anything that
+    // draws from it and gone only after everything else.
+    TClockRandom random;
     QApplication application(argc, argv);
     // No display name: Qt would add it to every window caption.
     QApplication::setApplicationName(TitleFromExecutableName(QApplication::applicationFilePath()));
@@ -17,7 +21,7 @@ int main(int argc, char* argv[])
     fLogo->show();
     PaintAtOnce(fLogo);
 
-    Game = new TGame;
+    Game = new TGame(nullptr, random);
 
     fLogo->hide();
     delete fLogo;

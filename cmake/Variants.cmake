@@ -27,6 +27,14 @@ function(trovana_apply_variant target variant)
     endif()
 endfunction()
 
+# Links `target` to our own libraries `libs...`, each in the same variant.
+function(trovana_link_variant target scope variant)
+    foreach(lib IN LISTS ARGN)
+        trovana_variant_name(dep ${lib} ${variant})
+        target_link_libraries(${target} ${scope} ${dep})
+    endforeach()
+endfunction()
+
 # trovana_add_library(name sources... [LINK libs...])
 # `libs` that are our own libraries are linked in the same variant.
 function(trovana_add_library name)
@@ -36,37 +44,7 @@ function(trovana_add_library name)
         add_library(${target} STATIC ${ARG_UNPARSED_ARGUMENTS})
         trovana_apply_variant(${target} ${variant})
         target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_INCLUDE})
-        foreach(lib IN LISTS ARG_LINK)
-            trovana_variant_name(dep ${lib} ${variant})
-            target_link_libraries(${target} PUBLIC ${dep})
-        endforeach()
+        trovana_link_variant(${target} PUBLIC ${variant} ${ARG_LINK})
         target_link_libraries(${target} PUBLIC ${ARG_QT})
-    endforeach()
-endfunction()
-
-# trovana_add_test(name sources... [LINK libs...] [QT qtlibs...] [ENV vars...])
-# Builds a Qt Test program in every variant and registers each with CTest.
-function(trovana_add_test name)
-    cmake_parse_arguments(ARG "" "" "LINK;QT;ENV;LABELS" ${ARGN})
-    foreach(variant IN LISTS TROVANA_VARIANTS)
-        trovana_variant_name(target ${name} ${variant})
-        add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
-        trovana_apply_variant(${target} ${variant})
-        # Asserts stay on in tests, whatever the build type.
-        target_compile_options(${target} PRIVATE -UNDEBUG)
-        foreach(lib IN LISTS ARG_LINK)
-            trovana_variant_name(dep ${lib} ${variant})
-            target_link_libraries(${target} PRIVATE ${dep})
-        endforeach()
-        target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_QT})
-        add_test(NAME ${target} COMMAND ${target})
-        set(env ${ARG_ENV})
-        if(variant STREQUAL "asan")
-            list(APPEND env
-                "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1"
-                "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-                "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
-        endif()
-        set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" LABELS "${variant};${ARG_LABELS}")
     endforeach()
 endfunction()

@@ -47,9 +47,3 @@ int DrawBelow(TRandomSource& random, int n)
     const int value = random.Draw(n);
     return value >= 0 && value < n ? value : 0;
 }
-
-TRandomSource& ProcessRandom()
-{
-    static TClockRandom source;
-    return source;
-}

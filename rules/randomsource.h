@@ -43,6 +43,3 @@ private:
 // A draw of n kept inside 0..n-1 even if a source breaks its word, so that
 // no caller can index outside its table.
 int DrawBelow(TRandomSource& random, int n);
-
-// The one source of the process.
-TRandomSource& ProcessRandom();

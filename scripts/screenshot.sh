@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Takes a picture of the game window and writes it to docs/screenshot.png.
 # Builds nothing: it starts an already built program (by default
-# build/app/trovana) on a private X server (Xvfb, on a display it finds free),
+# build/app/trovana) on a private X server (tests/support/xserver.sh),
 # waits for the window "Trovana", waits until its picture stops changing,
 # grabs it with xwd and converts it to PNG.
 #
 #   scripts/screenshot.sh [program [output.png]]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+if [ "${1:-}" = "--on-private-display" ]; then
+    shift
+    on_private_display=yes
+fi
 program="${1:-$root/build/app/trovana}"
 output="${2:-$root/docs/screenshot.png}"
 
@@ -19,33 +23,23 @@ for tool in Xvfb xdotool xwd convert; do
     command -v "$tool" >/dev/null || { echo "screenshot.sh: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 done
 
+# The picture is taken on a private X server: this script runs itself again
+# on one, started by the project's X server script.
+if [ -z "${on_private_display:-}" ]; then
+    exec "$root/tests/support/xserver.sh" 1024x768 -- "$0" --on-private-display "$program" "$output"
+fi
+
 work="$(mktemp -d)"
-server=""
 game=""
-# Ends the game and then the X server, whatever state they are in.
+# Ends the game, whatever state it is in; the X server script then ends the server.
 cleanup() {
     if [ -n "$game" ]; then
         kill "$game" 2>/dev/null || true
         wait "$game" 2>/dev/null || true
     fi
-    if [ -n "$server" ]; then
-        kill "$server" 2>/dev/null || true
-        wait "$server" 2>/dev/null || true
-    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-# Xvfb writes the number of the display it took once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-server=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$server" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "screenshot.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
 
 "$program" >"$work/program.log" 2>&1 &
 game=$!

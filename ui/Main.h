@@ -20,7 +20,9 @@ class TGame : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TGame(QWidget* parent = nullptr, TRandomSource& random = ProcessRandom());
+    // The window draws every hidden code and every order of the marks from
+    // `random`, which must outlive it.
+    TGame(QWidget* parent, TRandomSource& random);
     ~TGame() override;
 
     const TGameState& State() const { return state_; }

@@ -1,10 +1,15 @@
-// Start-up benchmark: starts the game and a bare Qt window of the same size,
-// alternating, on a private X server, and measures for each the time from
-// exec to its window visible with its content painted, and the peak resident
+// Start-up benchmark: starts the game and its three yardsticks in turn on a
+// private X server, and measures for each the time from exec to its window
+// visible with its content painted, the processor time it used in all (less
+// swayed than the time by other work on the machine), and the peak resident
 // memory. For the game "painted" means the board shown with its first game
-// started: the colour bar's aqua shape above row 1.
+// started: the colour bar's aqua shape above row 1; the yardsticks paint
+// their whole background aqua.
 //
-//   startupbench GAME BARE [RUNS]
+//   startupbench GAME YARDSTICK [RUNS]
+#include "boardcolours.h"
+#include "boardgeometry.h"
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -12,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <signal.h>
 #include <string>
@@ -28,43 +32,43 @@ using Clock = std::chrono::steady_clock;
 struct TTarget {
     const char* Label;
     std::string Program;
+    const char* Argument; // or null
     std::string WindowName;
-    int X, Y; // a client pixel that shows aqua once painted
+    QPoint Aqua; // a client pixel that shows aqua once painted
 };
 
 struct TRun {
     double Seconds;
+    double CpuSeconds; // user and system time of the whole run, to its end
     double PeakMiB;
 };
 
+// The project's X server script, which writes the display number on its
+// standard output once the server accepts clients and then is the server.
 pid_t StartServer(int& display)
 {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return -1;
-    // Both ends well above the standard descriptors and fd 3, whatever the
-    // caller left open or closed, so that dup2 below cannot clobber either.
     int fds[2];
-    for (int end = 0; end < 2; ++end) {
-        fds[end] = fcntl(pipeFds[end], F_DUPFD, 10);
-        close(pipeFds[end]);
-    }
+    if (pipe(fds) != 0)
+        return -1;
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        dup2(fds[1], 3);
+        dup2(fds[1], STDOUT_FILENO);
         close(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+        execl(TROVANA_XSERVER_SCRIPT, TROVANA_XSERVER_SCRIPT, "1024x768", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
-    char buffer[16] = {};
-    const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+    // The number comes in more than one write: read up to its end of line,
+    // or the server fails on writing the rest into a closed pipe.
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
     close(fds[0]);
-    if (n <= 0)
+    if (c != '\n' || number.empty())
         return -1;
-    display = std::atoi(buffer);
+    display = std::atoi(number.c_str());
     return pid;
 }
 
@@ -81,20 +85,21 @@ std::string WindowName(xcb_connection_t* connection, xcb_window_t window)
     return name;
 }
 
-bool ShowsAqua(xcb_connection_t* connection, xcb_window_t window, int x, int y)
+bool ShowsAqua(xcb_connection_t* connection, xcb_window_t window, QPoint at)
 {
-    const auto cookie = xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(x),
-                                      static_cast<int16_t>(y), 1, 1, ~0u);
+    const auto cookie = xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(at.x()),
+                                      static_cast<int16_t>(at.y()), 1, 1, ~0u);
     xcb_get_image_reply_t* reply = xcb_get_image_reply(connection, cookie, nullptr);
     if (!reply)
         return false;
     const uint8_t* pixel = xcb_get_image_data(reply); // blue, green, red, pad
-    const bool aqua = pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 0;
+    const QRgb aqua = CodeColours[Board::ColourBarShapes[0].Code].Rgb;
+    const bool shows = pixel[0] == qBlue(aqua) && pixel[1] == qGreen(aqua) && pixel[2] == qRed(aqua);
     free(reply);
-    return aqua;
+    return shows;
 }
 
-std::optional<TRun> Measure(const TTarget& target, int display, xcb_connection_t* connection, xcb_window_t root)
+std::optional<TRun> Measure(const TTarget& target, int display, xcb_connection_t* connection)
 {
     char displayName[32];
     std::snprintf(displayName, sizeof displayName, ":%d", display);
@@ -103,7 +108,7 @@ std::optional<TRun> Measure(const TTarget& target, int display, xcb_connection_t
     if (child == 0) {
         setenv("DISPLAY", displayName, 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-        execl(target.Program.c_str(), target.Program.c_str(), static_cast<char*>(nullptr));
+        execl(target.Program.c_str(), target.Program.c_str(), target.Argument, static_cast<char*>(nullptr));
         _exit(127);
     }
 
@@ -118,12 +123,11 @@ std::optional<TRun> Measure(const TTarget& target, int display, xcb_connection_t
             }
             free(event);
         }
-        if (shown && ShowsAqua(connection, *shown, target.X, target.Y))
+        if (shown && ShowsAqua(connection, *shown, target.Aqua))
             seconds = std::chrono::duration<double>(Clock::now() - start).count();
         else
             usleep(200);
     }
-    (void)root;
 
     kill(child, SIGTERM);
     int status = 0;
@@ -131,7 +135,9 @@ std::optional<TRun> Measure(const TTarget& target, int display, xcb_connection_t
     wait4(child, &status, 0, &usage);
     if (!seconds)
         return std::nullopt;
-    return TRun{*seconds, static_cast<double>(usage.ru_maxrss) / 1024.0};
+    auto secondsOf = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return TRun{*seconds, secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime),
+                static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
 double Median(std::vector<double> values)
@@ -146,13 +152,22 @@ double Median(std::vector<double> values)
 int main(int argc, char* argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s GAME BARE [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s GAME YARDSTICK [RUNS]\n", argv[0]);
         return 2;
     }
     const int runs = argc > 3 ? std::atoi(argv[3]) : 15;
-    // The game's aqua shape: colour bar at (54, 379), the shape at (5, 7), 25 wide.
-    const TTarget game{"game", argv[1], "Trovana", 54 + 5 + 12, 379 + 7 + 12};
-    const TTarget bare{"bare", argv[2], "Bare", 151, 231};
+    // The middle of the colour bar's aqua shape above row 1, and a point of
+    // the yardsticks' background that no button covers.
+    const QPoint gameAqua = Board::Middle(Board::ColourShapeAt(1, 0));
+    const QPoint background(151, 231);
+    const TTarget targets[] = {
+        {"game", argv[1], nullptr, "Trovana", gameAqua},
+        {"bare", argv[2], "bare", "Bare", background},
+        {"captioned", argv[2], "captioned", "Captioned", background},
+        {"splash+captioned", argv[2], "splash", "Captioned", background},
+    };
+    constexpr int Targets = int(std::size(targets));
+    enum { Game, Bare, Captioned, SplashCaptioned };
 
     int display = 0;
     const pid_t server = StartServer(display);
@@ -168,39 +183,47 @@ int main(int argc, char* argv[])
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
 
-    std::vector<double> times[2], peaks[2];
-    const TTarget* targets[2] = {&game, &bare};
-    // One warm-up each, so that both start with the libraries in the page cache.
-    for (const TTarget* target : targets)
-        Measure(*target, display, connection, root);
+    std::vector<double> times[Targets], cpuTimes[Targets], peaks[Targets];
+    // One warm-up each, so that all start with the libraries in the page cache.
+    for (const TTarget& target : targets)
+        Measure(target, display, connection);
     int failures = 0;
     for (int run = 0; run < runs; ++run) {
-        for (int t = 0; t < 2; ++t) {
-            const auto result = Measure(*targets[t], display, connection, root);
+        for (int t = 0; t < Targets; ++t) {
+            const auto result = Measure(targets[t], display, connection);
             if (!result) {
                 ++failures;
                 continue;
             }
             times[t].push_back(result->Seconds);
+            cpuTimes[t].push_back(result->CpuSeconds);
             peaks[t].push_back(result->PeakMiB);
-            std::printf("%-4s run %2d: %7.1f ms  %6.1f MiB\n", targets[t]->Label, run + 1, result->Seconds * 1000,
-                        result->PeakMiB);
+            std::printf("%-16s run %2d: %7.1f ms  %7.1f ms CPU  %6.1f MiB\n", targets[t].Label, run + 1,
+                        result->Seconds * 1000, result->CpuSeconds * 1000, result->PeakMiB);
         }
     }
     xcb_disconnect(connection);
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
 
-    if (times[0].empty() || times[1].empty()) {
-        std::fprintf(stderr, "no complete run (%d failures)\n", failures);
-        return 1;
-    }
-    const double gameTime = Median(times[0]), bareTime = Median(times[1]);
-    const double gamePeak = Median(peaks[0]), barePeak = Median(peaks[1]);
+    for (int t = 0; t < Targets; ++t)
+        if (times[t].empty()) {
+            std::fprintf(stderr, "no complete run of %s (%d failures)\n", targets[t].Label, failures);
+            return 1;
+        }
     std::printf("\nmedians over %d runs (%d failed)\n", runs, failures);
-    std::printf("  start-up  game %7.1f ms   bare %7.1f ms   ratio %.2f (goal <= 1.30)\n", gameTime * 1000,
-                bareTime * 1000, gameTime / bareTime);
-    std::printf("  peak RSS  game %7.1f MiB  bare %7.1f MiB  ratio %.2f (goal <= 1.25)\n", gamePeak, barePeak,
-                gamePeak / barePeak);
+    for (int t = 0; t < Targets; ++t)
+        std::printf("  %-16s %7.1f ms  %7.1f ms CPU  %6.1f MiB\n", targets[t].Label, Median(times[t]) * 1000,
+                    Median(cpuTimes[t]) * 1000, Median(peaks[t]));
+    const double gameTime = Median(times[Game]), gameCpu = Median(cpuTimes[Game]), gamePeak = Median(peaks[Game]);
+    std::printf("ratios of the game to each yardstick\n");
+    for (int t = Bare; t < Targets; ++t) {
+        const double time = gameTime / Median(times[t]), cpu = gameCpu / Median(cpuTimes[t]);
+        const double peak = gamePeak / Median(peaks[t]);
+        std::printf("  %-16s start-up %.2f%s   CPU %.2f   peak RSS %.2f%s\n", targets[t].Label, time,
+                    t == SplashCaptioned ? (time <= 1.10 ? " (goal <= 1.10, met)" : " (goal <= 1.10, missed)") : "",
+                    cpu, peak,
+                    t == Captioned ? (peak <= 1.05 ? " (goal <= 1.05, met)" : " (goal <= 1.05, missed)") : "");
+    }
     return 0;
 }

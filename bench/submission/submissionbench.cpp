@@ -5,6 +5,8 @@
 //   submissionbench [GAMES]
 #include "Main.h"
 #include "circleshape.h"
+#include "findnamed.h"
+#include "scriptedrandom.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,16 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Deals codes 0,1,2,3 as the hidden code and the holes in order.
-class TCountingRandom final : public TRandomSource {
-public:
-    void Reseed() override { next_ = 0; }
-    int Draw(int n) override { return next_++ % n; }
-
-private:
-    int next_ = 0;
-};
 
 // Times every update request the board handles: one per repaint.
 class TTimingApplication : public QApplication {
@@ -49,7 +41,7 @@ public:
 
 void Press(QWidget* board, const char* name)
 {
-    auto* shape = board->findChild<TCircleShape*>(QLatin1String(name));
+    auto* shape = FindNamed<TCircleShape>(*board, name);
     QTest::mousePress(shape, Qt::LeftButton, {}, shape->rect().center());
     QTest::mouseRelease(shape, Qt::LeftButton, {}, shape->rect().center());
 }
@@ -66,7 +58,8 @@ int main(int argc, char* argv[])
 {
     TTimingApplication application(argc, argv);
     const int games = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    TCountingRandom random;
+    // Deals codes 0,1,2,3 as the hidden code and the holes in order.
+    TScriptedRandom random({}, TScriptedRandom::RestartCountAtReseed);
     TGame board(nullptr, random);
     application.Board = &board;
     board.show();
@@ -75,8 +68,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the board was never activated\n");
         return 1;
     }
-    auto* submit = board.findChild<QPushButton*>(QStringLiteral("btSubmeter"));
-    auto* newGame = board.findChild<QPushButton*>(QStringLiteral("btNovoJogo"));
+    auto* submit = FindNamed<QPushButton>(board, "btSubmeter");
+    auto* newGame = FindNamed<QPushButton>(board, "btNovoJogo");
     // The submission's own repaints start as the button is released.
     QObject::connect(submit, &QPushButton::released, &board, [&application] { application.Recording = true; });
 

@@ -1,15 +1,11 @@
 #include "boardfixture.h"
 
-#include <QApplication>
-#include <QTimer>
-
-const char* const ColourShapeOfCode[6] = {"Shape5", "sbAmarelo", "sbVerde", "sbVermelho", "sbLilas", "sbAzulPiscina"};
+#include "findnamed.h"
 
 bool TBoardFixture::Start(std::initializer_list<int> secret)
 {
     Board.reset();
-    Random = TScriptedRandom();
-    Random.Values = QList<int>(secret);
+    Random = TScriptedRandom(QList<int>(secret));
     Board = std::make_unique<TGame>(nullptr, Random);
     Board->show();
     Board->activateWindow();
@@ -18,11 +14,10 @@ bool TBoardFixture::Start(std::initializer_list<int> secret)
 
 namespace {
 
-// A component of the board by name; a test that names a missing one stops.
 template <typename T>
 T* FindOrStop(const TGame& board, const QString& name)
 {
-    auto* found = board.findChild<T*>(name);
+    auto* found = FindNamed<T>(board, name);
     if (!found)
         qFatal("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
     return found;
@@ -53,7 +48,7 @@ void TBoardFixture::PlayTry(const QStringList& colourShapes, std::initializer_li
 {
     for (int slot = 1; slot <= 4; ++slot)
         Paint(slot, colourShapes.at(slot - 1));
-    Random.Values = QList<int>(holeDraws);
+    Random.Script(QList<int>(holeDraws));
     Click(QStringLiteral("btSubmeter"));
 }
 
@@ -61,22 +56,3 @@ void TBoardFixture::Click(const QString& button)
 {
     QTest::mouseClick(Button(button), Qt::LeftButton);
 }
-
-TModalWatch::TModalWatch(std::function<void(QWidget*)> inspect, std::function<void(QWidget*)> close)
-    : poll_(std::make_unique<QTimer>())
-{
-    // Polls from the nested loop that the modal window runs.
-    poll_->setInterval(10);
-    QObject::connect(poll_.get(), &QTimer::timeout, poll_.get(), [this, inspect, close] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        poll_->stop();
-        inspect(modal);
-        close(modal);
-        done_ = true;
-    });
-    poll_->start();
-}
-
-TModalWatch::~TModalWatch() = default;

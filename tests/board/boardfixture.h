@@ -2,15 +2,15 @@
 
 #include "Main.h"
 #include "bevelpanel.h"
+#include "boardcolours.h"
 #include "circleshape.h"
+#include "modalwatch.h"
 #include "scriptedrandom.h"
 
 #include <QColor>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -24,6 +24,7 @@ struct TBoardFixture {
     // whose hidden code is `secret` (four different codes).
     bool Start(std::initializer_list<int> secret = {0, 1, 2, 3});
 
+    // Components by name; a test that names a missing one stops.
     TCircleShape* Shape(const QString& name) const;
     TBevelPanel* Panel(const QString& name) const;
     QPushButton* Button(const QString& name) const;
@@ -32,29 +33,16 @@ struct TBoardFixture {
     QColor Fill(const QString& name) const { return Shape(name)->brushColor(); }
     QColor Outline(const QString& name) const { return Shape(name)->penColor(); }
 
-    // Plain left presses on the entry slot, then the colour shape.
+    // A press and release of a mouse button (the left one unless told),
+    // with the keys given, at the middle of a circle shape.
     void Press(const QString& name, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {});
+    // Presses the entry slot, then the colour shape.
     void Paint(int slot, const QString& colourShape);
     // Paints the four slots with the given colour shapes and submits the try;
     // the holes go to `holes` (four draws of 4), as the source is told.
     void PlayTry(const QStringList& colourShapes, std::initializer_list<int> holeDraws = {0, 1, 2, 3});
     void Click(const QString& button);
-
 };
 
-// Runs `inspect` on the next modal window that opens, then closes it with
-// `close`. The watch ends with the object, so that it cannot outlive the
-// test that set it.
-class TModalWatch {
-public:
-    TModalWatch(std::function<void(QWidget*)> inspect, std::function<void(QWidget*)> close);
-    ~TModalWatch();
-    bool Done() const { return done_; }
-
-private:
-    std::unique_ptr<QTimer> poll_;
-    bool done_ = false;
-};
-
-// The colour shape of each code, in code order.
-extern const char* const ColourShapeOfCode[6];
+// The colour shape of a code.
+inline QString ColourShapeOfCode(int code) { return QLatin1String(CodeColours[code].Shape); }

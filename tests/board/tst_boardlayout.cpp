@@ -1,6 +1,8 @@
 // The board as built: every component's name, kind, parent, place and look,
 // the rows, the stacking order and the window's own properties.
 #include "boardfixture.h"
+#include "boardgeometry.h"
+#include "findnamed.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -16,7 +18,7 @@ private:
     template <typename T = QWidget>
     T* Find(const QString& name) const
     {
-        return board_->findChild<T*>(name);
+        return FindNamed<T>(*board_, name);
     }
 
 private slots:
@@ -121,17 +123,15 @@ private slots:
         QCOMPARE(results->parentWidget()->objectName(), QStringLiteral("Panel1"));
         QCOMPARE(results->geometry(), QRect(5, top, 45, 41));
 
-        const int pegLefts[] = {10, 51, 93, 134};
-        const QPoint holes[] = {{4, 4}, {25, 4}, {4, 22}, {25, 22}};
         for (int n = 1; n <= 4; ++n) {
             auto* peg = Find<TCircleShape>(QStringLiteral("p%1%2").arg(row).arg(n));
             QVERIFY(peg);
             QCOMPARE(peg->parentWidget(), board);
-            QCOMPARE(peg->geometry(), QRect(pegLefts[n - 1], 4, 34, 34));
+            QCOMPARE(peg->geometry(), QRect(Board::PegLefts[n - 1], Board::PegTop, Board::PegSize, Board::PegSize));
             auto* hole = Find<TCircleShape>(QStringLiteral("r%1%2").arg(row).arg(n));
             QVERIFY(hole);
             QCOMPARE(hole->parentWidget(), results);
-            QCOMPARE(hole->geometry(), QRect(holes[n - 1], QSize(15, 15)));
+            QCOMPARE(hole->geometry(), QRect(Board::HolePlaces[n - 1], QSize(Board::HoleSize, Board::HoleSize)));
         }
     }
 
@@ -141,15 +141,16 @@ private slots:
     {
         const QList<TCircleShape*> shapes = board_->findChildren<TCircleShape*>();
         QCOMPARE(shapes.size(), 40 + 40 + 4 + 4 + 6);
-        const QStringList colourShapes{"sbAzulPiscina", "sbVerde", "sbVermelho", "sbLilas", "Shape5", "sbAmarelo"};
+        QStringList colourShapes;
+        for (const TCodeColour& code : CodeColours)
+            colourShapes << QLatin1String(code.Shape);
         for (TCircleShape* shape : shapes) {
-            QCOMPARE(shape->penColor(), QColor(0, 0, 0));
+            QCOMPARE(shape->penColor(), Black);
             if (!colourShapes.contains(shape->objectName()))
-                QCOMPARE(shape->brushColor(), QColor(192, 192, 192));
+                QCOMPARE(shape->brushColor(), Silver);
         }
-        const QColor colours[] = {{0, 255, 255}, {0, 255, 0}, {255, 0, 0}, {255, 0, 255}, {0, 0, 255}, {255, 255, 0}};
-        for (int i = 0; i < 6; ++i)
-            QCOMPARE(Find<TCircleShape>(colourShapes[i])->brushColor(), colours[i]);
+        for (int code = 0; code < CodeCount; ++code)
+            QCOMPARE(Find<TCircleShape>(colourShapes[code])->brushColor(), CodeColour(code));
     }
 
     // Composed names have a single reading.

@@ -26,7 +26,7 @@ QString GameSummary(const TGame& board, const TScriptedRandom& random)
         .arg(state.Row)
         .arg(state.ChoiceCount)
         .arg(state.SelectedSlot)
-        .arg(random.Reseeds)
+        .arg(random.Reseeds())
         .arg(board.isVisible())
         .arg(hiddenPeg && hiddenPeg->isVisibleTo(&board));
 }
@@ -39,8 +39,8 @@ QAbstractButton* OpeningButton(TModal modal, TBoardFixture& f)
     if (modal == TModal::Help)
         return f.Board->findChild<QToolButton*>(QStringLiteral("sbHelp"));
     for (int slot = 1; slot <= 4; ++slot)
-        f.Paint(slot, QLatin1String(ColourShapeOfCode[slot - 1]));
-    f.Random.Values = {0, 1, 2, 3};
+        f.Paint(slot, ColourShapeOfCode(slot - 1));
+    f.Random.Script({0, 1, 2, 3});
     return f.Button(QStringLiteral("btSubmeter"));
 }
 
@@ -163,11 +163,11 @@ void TBoardModalTest::lettersDoNotReachBoardBehindModal()
 
     // Once the modal window has closed, the same letter reaches the board.
     if (key == Qt::Key_N) {
-        const int reseeds = f.Random.Reseeds;
+        const int reseeds = f.Random.Reseeds();
         f.Board->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.Board.get()));
         QTest::keyClick(f.Board->windowHandle(), Qt::Key_N, Qt::AltModifier);
-        QTRY_COMPARE(f.Random.Reseeds, reseeds + 1);
+        QTRY_COMPARE(f.Random.Reseeds(), reseeds + 1);
     }
 }
 

@@ -1,6 +1,7 @@
 // Playing on the real board: presses, choices, submissions, the win message,
 // giving up, new games, and the order of a submission's repaints.
 #include "boardfixture.h"
+#include "winmessages.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -8,10 +9,6 @@
 
 namespace {
 
-const QColor Silver(192, 192, 192);
-const QColor Black(0, 0, 0);
-const QColor White(255, 255, 255);
-const QColor CodeColour[6] = {{0, 0, 255}, {255, 255, 0}, {0, 255, 0}, {255, 0, 0}, {255, 0, 255}, {0, 255, 255}};
 
 QString Name(const char* prefix, int a, int b = 0)
 {
@@ -98,7 +95,7 @@ private:
     void CheckSecretShown(const QList<int>& secret)
     {
         for (int i = 1; i <= 4; ++i)
-            QCOMPARE(f.Fill(Name("Segredo", i)), CodeColour[secret[i - 1]]);
+            QCOMPARE(f.Fill(Name("Segredo", i)), CodeColour(secret[i - 1]));
     }
     // Plays tries that do not win (code 5 twice is never the hidden code).
     void PlayLosingTries(int count)
@@ -113,7 +110,7 @@ private slots:
 
     void firstActivationStartsAGame()
     {
-        QCOMPARE(f.Random.Reseeds, 1);
+        QCOMPARE(f.Random.Reseeds(), 1);
         QCOMPARE(f.Board->State().Row, 1);
         QCOMPARE(f.Widget("PainelCores")->y(), 379);
         QCOMPARE(f.Widget("Atual")->y(), 422);
@@ -176,7 +173,7 @@ private slots:
             QTest::mouseRelease(red, held, {}, centre);
 
         QCOMPARE(f.Board->State().ChoiceCount, 3 + choices);
-        QCOMPARE(f.Fill("Atual1"), choices ? CodeColour[3] : Silver);
+        QCOMPARE(f.Fill("Atual1"), choices ? CodeColour(3) : Silver);
         QCOMPARE(f.Button("btSubmeter")->isEnabled(), choices == 1);
     }
 
@@ -185,15 +182,15 @@ private slots:
     {
         QTest::addColumn<int>("code");
         for (int code = 0; code < 6; ++code)
-            QTest::newRow(ColourShapeOfCode[code]) << code;
+            QTest::newRow(CodeColours[code].Shape) << code;
     }
 
     void colourShapes()
     {
         QFETCH(int, code);
-        f.Paint(3, ColourShapeOfCode[code]);
+        f.Paint(3, ColourShapeOfCode(code));
         QCOMPARE(int(f.Board->State().EntryCodes[3]), code);
-        QCOMPARE(f.Fill("Atual3"), CodeColour[code]);
+        QCOMPARE(f.Fill("Atual3"), CodeColour(code));
         QCOMPARE(f.Fill("Atual1"), Silver);
     }
 
@@ -250,11 +247,11 @@ private slots:
         QVERIFY(f.Button("btSubmeter")->isEnabled());
         for (int slot = 2; slot <= 4; ++slot)
             QCOMPARE(f.Fill(Name("Atual", slot)), Silver);
-        f.Random.Values = {0, 1, 2, 3};
+        f.Random.Script({0, 1, 2, 3});
         f.Click("btSubmeter");
-        QCOMPARE(f.Fill("p11"), CodeColour[1]);
+        QCOMPARE(f.Fill("p11"), CodeColour(1));
         for (int slot = 2; slot <= 4; ++slot)
-            QCOMPARE(f.Fill(Name("p1", slot)), CodeColour[0]);
+            QCOMPARE(f.Fill(Name("p1", slot)), CodeColour(0));
         // Hidden 0,1,2,3 against 1,0,0,0: white, white, white, white.
         for (int hole = 1; hole <= 4; ++hole)
             QCOMPARE(f.Fill(Name("r1", hole)), White);
@@ -273,7 +270,7 @@ private slots:
         QCOMPARE(f.Fill("r12"), Black);
         const int codes[] = {1, 0, 4, 3};
         for (int slot = 1; slot <= 4; ++slot) {
-            QCOMPARE(f.Fill(Name("p1", slot)), CodeColour[codes[slot - 1]]);
+            QCOMPARE(f.Fill(Name("p1", slot)), CodeColour(codes[slot - 1]));
             QCOMPARE(f.Fill(Name("Atual", slot)), Silver);
         }
         QCOMPARE(f.Widget("PainelCores")->y(), 338);
@@ -300,7 +297,7 @@ private slots:
     {
         for (int slot = 1; slot <= 4; ++slot)
             f.Paint(slot, QStringList{"sbAmarelo", "Shape5", "sbLilas", "sbVermelho"}[slot - 1]);
-        f.Random.Values = {2, 0, 3, 1};
+        f.Random.Script({2, 0, 3, 1});
         auto recorder = std::make_unique<TRepaintRecorder>(f, 1);
         f.Click("btSubmeter");
         const QList<QStringList> frames = recorder->Frames;
@@ -308,8 +305,8 @@ private slots:
         recorder.reset();
 
         const QString s = Silver.name(), w = White.name(), k = Black.name();
-        const QString y = CodeColour[1].name(), b = CodeColour[0].name(), l = CodeColour[4].name(),
-                      r = CodeColour[3].name();
+        const QString y = CodeColour(1).name(), b = CodeColour(0).name(), l = CodeColour(4).name(),
+                      r = CodeColour(3).name();
         const QList<QStringList> expected{
             {s, s, w, s, s, s, s, s}, // slot 1: white into hole 3
             {w, s, w, s, s, s, s, s}, // slot 2: white into hole 1
@@ -335,7 +332,7 @@ private slots:
         PlayLosingTries(9);
         for (int slot = 1; slot <= 4; ++slot)
             f.Paint(slot, "sbVerde");
-        f.Random.Values = {0, 1, 2, 3};
+        f.Random.Script({0, 1, 2, 3});
         auto recorder = std::make_unique<TRepaintRecorder>(f, 10);
         f.Click("btSubmeter");
         const QList<QStringList> frames = recorder->Frames;
@@ -385,12 +382,13 @@ private slots:
         QTest::addColumn<int>("messageDraw");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("closeBy");
-        QTest::newRow("row 1") << 0 << -1 << "Pura Sorte !!!" << "click";
-        QTest::newRow("row 2, draw 0") << 1 << 0 << "Golpe de mestre !!" << "enter";
-        QTest::newRow("row 3, draw 1") << 2 << 1 << "Boa estratégia !!" << "escape";
-        QTest::newRow("row 5, draw 2") << 4 << 2 << "Muito fácil !!" << "click";
-        QTest::newRow("row 9, draw 3") << 8 << 3 << "Bem pensado !!" << "click";
-        QTest::newRow("row 10, draw 4") << 9 << 4 << "Nada impossível de se resolver !!" << "escape";
+        auto text = [](const QByteArray& message) { return QString::fromUtf8(message); };
+        QTest::newRow("row 1") << 0 << -1 << text(LuckyWinMessageText) << "click";
+        QTest::newRow("row 2, draw 0") << 1 << 0 << text(WinMessageTexts[0]) << "enter";
+        QTest::newRow("row 3, draw 1") << 2 << 1 << text(WinMessageTexts[1]) << "escape";
+        QTest::newRow("row 5, draw 2") << 4 << 2 << text(WinMessageTexts[2]) << "click";
+        QTest::newRow("row 9, draw 3") << 8 << 3 << text(WinMessageTexts[3]) << "click";
+        QTest::newRow("row 10, draw 4") << 9 << 4 << text(WinMessageTexts[4]) << "escape";
     }
 
     void winMessage()
@@ -426,10 +424,10 @@ private slots:
                     QTest::keyClick(box, closeBy == QStringLiteral("enter") ? Qt::Key_Return : Qt::Key_Escape);
             });
         for (int slot = 1; slot <= 4; ++slot)
-            f.Paint(slot, ColourShapeOfCode[slot - 1]);
-        f.Random.Values = {0, 1, 2, 3};
+            f.Paint(slot, ColourShapeOfCode(slot - 1));
+        f.Random.Script({0, 1, 2, 3});
         if (messageDraw >= 0)
-            f.Random.Values << messageDraw;
+            f.Random.Append(messageDraw);
         f.Click("btSubmeter");
 
         QVERIFY(watch.Done());
@@ -446,7 +444,7 @@ private slots:
         QCOMPARE(f.Board->State().Row, losingTries + 2);
         // Closing the message starts no game.
         QTest::qWait(20);
-        QCOMPARE(f.Random.Reseeds, 1 + losingTries + 1);
+        QCOMPARE(f.Random.Reseeds(), 1 + losingTries + 1);
     }
 
     void giveUpUncoversTheCode_data()
@@ -480,7 +478,7 @@ private slots:
         PlayLosingTries(9);
         f.PlayTry({"sbVerde", "sbVerde", "sbVerde", "sbVerde"}); // tenth, lost
         QVERIFY(Revealed());
-        f.Random.Values = {5, 4, 3, 2};
+        f.Random.Script({5, 4, 3, 2});
         f.Click("btNovoJogo");
         for (int row = 1; row <= 10; ++row)
             for (int n = 1; n <= 4; ++n) {
@@ -535,11 +533,11 @@ private slots:
         f.Board->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.Board.get()));
 
-        QCOMPARE(f.Random.Reseeds, 1);
+        QCOMPARE(f.Random.Reseeds(), 1);
         QCOMPARE(f.Board->State().Secret, before.Secret);
         QCOMPARE(f.Board->State().EntryCodes, before.EntryCodes);
         QCOMPARE(f.Board->State().ChoiceCount, 1);
-        QCOMPARE(f.Fill("Atual1"), CodeColour[4]);
+        QCOMPARE(f.Fill("Atual1"), CodeColour(4));
         QVERIFY(GameRuns());
     }
 

@@ -2,6 +2,7 @@
 #include "help.h"
 #include "logo.h"
 #include "shownTexts.h"
+#include "findnamed.h"
 #include "windows1252.h"
 
 #include <QApplication>
@@ -16,7 +17,7 @@
 
 namespace {
 
-QTextEdit* Texto(const TfHelp& help) { return help.findChild<QTextEdit*>(QStringLiteral("Texto")); }
+QTextEdit* Texto(const TfHelp& help) { return FindNamed<QTextEdit>(help, "Texto"); }
 
 // A help window on the screen, active, as the player first sees it.
 std::unique_ptr<TfHelp> ShownHelp()
@@ -144,7 +145,8 @@ void THelpTest::everyShownTextIsWindows1252_data()
     QTest::addColumn<QStringList>("texts");
     TfLogo splash;
     TfHelp help(nullptr);
-    TGame board;
+    TClockRandom random;
+    TGame board(nullptr, random);
     QTest::newRow("splash") << QStringLiteral("splash") << ShownTexts(&splash);
     QTest::newRow("help") << QStringLiteral("help") << ShownTexts(&help);
     QTest::newRow("board") << QStringLiteral("board") << ShownTexts(&board);

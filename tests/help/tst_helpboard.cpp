@@ -1,6 +1,8 @@
 #include "Main.h"
 #include "circleshape.h"
+#include "findnamed.h"
 #include "help.h"
+#include "modalwatch.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -44,12 +46,6 @@ QStringList BoardPicture(const TGame& board)
     return picture;
 }
 
-template <typename T>
-T* Child(const TGame& board, const char* name)
-{
-    return board.findChild<T*>(QLatin1String(name));
-}
-
 // A press at the middle of a component, as the window system would deliver
 // it: through the window, where a modal window blocks it.
 void PressThroughWindow(TGame& board, QWidget* component)
@@ -64,15 +60,22 @@ void WithHelpOpen(TGame& board, const std::function<void(TfHelp*)>& whileOpen,
                   const std::function<void(TfHelp*)>& close)
 {
     bool opened = false;
-    QTimer::singleShot(0, &board, [&] {
-        auto* help = qobject_cast<TfHelp*>(QApplication::activeModalWidget());
-        opened = help != nullptr;
-        if (help) {
-            whileOpen(help);
-            close(help);
-        }
-    });
-    QTest::mouseClick(Child<QToolButton>(board, "sbHelp"), Qt::LeftButton);
+    {
+        TModalWatch watch(
+            [&](QWidget* modal) {
+                auto* help = qobject_cast<TfHelp*>(modal);
+                opened = help != nullptr;
+                if (help)
+                    whileOpen(help);
+            },
+            [&](QWidget* modal) {
+                if (auto* help = qobject_cast<TfHelp*>(modal))
+                    close(help);
+                else
+                    modal->close();
+            });
+        QTest::mouseClick(FindNamed<QToolButton>(board, "sbHelp"), Qt::LeftButton);
+    }
     QVERIFY2(opened, "the help button opened no modal help window");
 }
 
@@ -88,19 +91,20 @@ private slots:
     void helpIsModalAndFreshEachTime();
 
 private:
+    TClockRandom random_;
     TGame* board_ = nullptr;
 };
 
 void THelpFromBoardTest::init()
 {
-    board_ = new TGame;
+    board_ = new TGame(nullptr, random_);
     board_->show();
     QVERIFY(QTest::qWaitForWindowActive(board_));
     QCOMPARE(board_->State().Row, 1);
     // A try under way, so that a new game would show; pressed the way the
     // test presses while the help window is open, to show that it can reach.
-    PressThroughWindow(*board_, Child<TCircleShape>(*board_, "Atual3"));
-    PressThroughWindow(*board_, Child<TCircleShape>(*board_, "sbVerde"));
+    PressThroughWindow(*board_, FindNamed<TCircleShape>(*board_, "Atual3"));
+    PressThroughWindow(*board_, FindNamed<TCircleShape>(*board_, "sbVerde"));
     QCOMPARE(board_->State().SelectedSlot, 3);
     QCOMPARE(board_->State().ChoiceCount, 1);
 }
@@ -125,7 +129,7 @@ void THelpFromBoardTest::helpIsModalAndFreshEachTime()
     const QStringList before = BoardPicture(board);
     const auto close = [byEscape](TfHelp* help) {
         if (byEscape)
-            QTest::keyClick(help->findChild<QTextEdit*>(QStringLiteral("Texto")), Qt::Key_Escape);
+            QTest::keyClick(FindNamed<QTextEdit>(*help, "Texto"), Qt::Key_Escape);
         else
             help->close();
     };
@@ -140,11 +144,11 @@ void THelpFromBoardTest::helpIsModalAndFreshEachTime()
             QVERIFY(help->isModal());
             QVERIFY(help->isVisible());
             // The board takes no input meanwhile: a new game and a colour.
-            PressThroughWindow(board, Child<QPushButton>(board, "btNovoJogo"));
-            PressThroughWindow(board, Child<TCircleShape>(board, "sbVermelho"));
+            PressThroughWindow(board, FindNamed<QPushButton>(board, "btNovoJogo"));
+            PressThroughWindow(board, FindNamed<TCircleShape>(board, "sbVermelho"));
             QCOMPARE(BoardPicture(board), before);
             // Leave something behind that a reused window would still show.
-            QTextEdit* texto = help->findChild<QTextEdit*>(QStringLiteral("Texto"));
+            QTextEdit* texto = FindNamed<QTextEdit>(*help, "Texto");
             QTest::keySequence(texto, QKeySequence::SelectAll);
             texto->verticalScrollBar()->setValue(texto->verticalScrollBar()->maximum());
         },
@@ -168,7 +172,7 @@ void THelpFromBoardTest::helpIsModalAndFreshEachTime()
         [&](TfHelp* help) {
             QVERIFY(help != first);
             QCOMPARE(fHelp, help);
-            QTextEdit* texto = help->findChild<QTextEdit*>(QStringLiteral("Texto"));
+            QTextEdit* texto = FindNamed<QTextEdit>(*help, "Texto");
             QVERIFY(!texto->textCursor().hasSelection());
             QCOMPARE(texto->verticalScrollBar()->value(), 0);
         },

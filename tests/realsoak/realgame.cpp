@@ -1,10 +1,13 @@
 #include "realgame.h"
 
-#include "boardplaces.h"
+#include "boardcolours.h"
+#include "boardgeometry.h"
 
 #include <QRegularExpression>
 
-using namespace BoardPlaces;
+#include <algorithm>
+
+using namespace Board;
 
 namespace {
 constexpr int StartTimeoutMs = 30000;
@@ -28,7 +31,7 @@ bool TRealGame::Start(const QString& program)
     }
     board_ = *board;
     const auto place = session_.Geometry(board_);
-    if (!place || place->size() != WindowSize) {
+    if (!place || place->size() != ClientSize) {
         error_ = QStringLiteral("the board window has not the board's size");
         return false;
     }
@@ -58,7 +61,9 @@ std::optional<int> TRealGame::CurrentRow(const QImage& view)
         return view.rect().contains(point) ? (view.pixel(point) | 0xff000000u) : 0u;
     };
     const auto isPegOrSilver = [](QRgb colour) {
-        return colour == Silver || std::find(std::begin(ColourBar), std::end(ColourBar), colour) != std::end(ColourBar);
+        return colour == SilverRgb
+            || std::any_of(std::begin(CodeColours), std::end(CodeColours),
+                           [colour](const TCodeColour& code) { return code.Rgb == colour; });
     };
     // Some places of the colour bar above the top row lie on the hidden pegs
     // once they are uncovered, so single colours there prove nothing; the
@@ -67,7 +72,7 @@ std::optional<int> TRealGame::CurrentRow(const QImage& view)
     for (int row = 1; row <= 10; ++row) {
         int shapes = 0;
         for (int shape = 0; shape < 6; ++shape)
-            shapes += pixel(ColourShapeCentre(row, shape)) == ColourBar[shape] ? 1 : 0;
+            shapes += pixel(Middle(ColourShapeAt(row, shape))) == CodeColours[ColourBarShapes[shape].Code].Rgb ? 1 : 0;
         if (shapes == 6)
             rows << row;
     }
@@ -77,7 +82,7 @@ std::optional<int> TRealGame::CurrentRow(const QImage& view)
         return 0;
     const int row = rows.first();
     for (int slot = 1; slot <= 4; ++slot) {
-        if (!isPegOrSilver(pixel(EntrySlotCentre(row, slot))))
+        if (!isPegOrSilver(pixel(Middle(EntrySlot(row, slot)))))
             return std::nullopt;
     }
     return row;

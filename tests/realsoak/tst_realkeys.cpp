@@ -4,13 +4,14 @@
 //   "Submeter" is enabled and leaves the game while it is disabled;
 // - a letter and the click on "Ajuda" sent at once, in either order, leave
 //   the help window showing and the board as it was.
-#include "boardplaces.h"
+#include "boardcolours.h"
+#include "boardgeometry.h"
 #include "realgame.h"
 #include "xsession.h"
 
 #include <QtTest>
 
-using namespace BoardPlaces;
+using namespace Board;
 
 namespace {
 
@@ -28,13 +29,12 @@ QRgb PixelAt(const QImage& view, QPoint point)
 QList<QRgb> GameFace(const QImage& view, int row)
 {
     QList<QRgb> face;
-    for (int slot = 1; slot <= 4; ++slot)
-        face << PixelAt(view, EntrySlotCentre(row, slot));
-    for (int shape = 0; shape < 6; ++shape)
-        face << PixelAt(view, ColourShapeCentre(row, shape));
-    constexpr int hiddenPegLefts[4] = {10, 51, 93, 134};
-    for (int left : hiddenPegLefts)
-        face << PixelAt(view, QPoint(51 + left + 17, 3 + 6 + 17));
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        face << PixelAt(view, Middle(EntrySlot(row, slot)));
+    for (int shape = 0; shape < CodeCount; ++shape)
+        face << PixelAt(view, Middle(ColourShapeAt(row, shape)));
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        face << PixelAt(view, Middle(HiddenPeg(slot)));
     return face;
 }
 
@@ -88,11 +88,12 @@ std::optional<int> TRealKeysTest::WaitForRow(std::function<bool(int)> wanted)
 
 void TRealKeysTest::PaintTry(int row)
 {
-    for (int slot = 1; slot <= 4; ++slot) {
-        QVERIFY(game_->Press(EntrySlotCentre(row, slot)));
-        QVERIFY(game_->Press(ColourShapeCentre(row, slot - 1)));
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        QVERIFY(game_->Press(Middle(EntrySlot(row, slot))));
+        QVERIFY(game_->Press(Middle(ColourShapeAt(row, slot - 1))));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(PixelAt(game_->View(), EntrySlotCentre(row, 4)) == ColourBar[3], WaitMs);
+    const QRgb lastColour = CodeColours[ColourBarShapes[SlotCount - 1].Code].Rgb;
+    QTRY_VERIFY_WITH_TIMEOUT(PixelAt(game_->View(), Middle(EntrySlot(row, SlotCount))) == lastColour, WaitMs);
 }
 
 // With a full try in the entry row, Alt+S submits it: the colour bar moves up
@@ -111,7 +112,7 @@ void TRealKeysTest::sharedLetterSubmitsWhileEnabled()
         const QList<qulonglong> message = game_->Windows(QStringLiteral("Trovana"));
         QVERIFY(message.size() == 2);
         QVERIFY(session_->Key(QStringLiteral("Return")));
-        QVERIFY(game_->Press(NovoJogoButton.center()));
+        QVERIFY(game_->Press(Middle(NovoJogoButton)));
     } else {
         QCOMPARE(*after, *row + 1);
     }
@@ -144,15 +145,15 @@ void TRealKeysTest::letterAndHelpClickAtOnce()
     QFETCH(QString, letter);
     QFETCH(bool, fullTry);
     QFETCH(bool, letterFirst);
-    QVERIFY(game_->Press(NovoJogoButton.center()));
+    QVERIFY(game_->Press(Middle(NovoJogoButton)));
     QCOMPARE(WaitForRow([](int r) { return r == 1; }), std::optional<int>(1));
     if (fullTry)
         PaintTry(1);
     else
-        QVERIFY(game_->Press(EntrySlotCentre(1, 2)));
+        QVERIFY(game_->Press(Middle(EntrySlot(1, 2))));
     const QList<QRgb> before = GameFace(game_->View(), 1);
 
-    const QPoint help = game_->OnScreen(HelpButton.center());
+    const QPoint help = game_->OnScreen(Middle(HelpButton));
     for (int attempt = 1; attempt <= 5; ++attempt) {
         const QStringList click{QStringLiteral("mousemove"), QString::number(help.x()), QString::number(help.y()),
                                 QStringLiteral("click"), QStringLiteral("1")};
@@ -179,7 +180,7 @@ void TRealKeysTest::letterAndHelpClickAtOnce()
 // the program ends normally, with nothing for the sanitizers to report.
 void TRealKeysTest::sharedLetterLeavesWhileDisabled()
 {
-    QVERIFY(game_->Press(DesistirButton.center()));
+    QVERIFY(game_->Press(Middle(DesistirButton)));
     QCOMPARE(WaitForRow([](int r) { return r == 0; }), std::optional<int>(0));
     QVERIFY(game_->XDoTool({QStringLiteral("key"), QStringLiteral("alt+s")}));
     const std::optional<int> exitCode = game_->WaitForExit(WaitMs);

@@ -13,7 +13,7 @@
 //
 // The seed is printed; REALSOAK_SEED=<seed> replays a run, REALSOAK_EVENTS
 // sets its length.
-#include "boardplaces.h"
+#include "boardgeometry.h"
 #include "realgame.h"
 #include "xsession.h"
 
@@ -22,7 +22,7 @@
 #include <functional>
 #include <random>
 
-using namespace BoardPlaces;
+using namespace Board;
 
 namespace {
 
@@ -97,16 +97,16 @@ QPoint TRealSoakTest::ReactivePlace()
     switch (Below(6)) {
     case 0:
     case 1:
-        return ColourShapeCentre(knownRow_, Below(6));
+        return Middle(ColourShapeAt(knownRow_, Below(6)));
     case 2:
     case 3:
-        return EntrySlotCentre(knownRow_, 1 + Below(4));
+        return Middle(EntrySlot(knownRow_, 1 + Below(SlotCount)));
     case 4: {
         const QRect buttons[] = {NovoJogoButton, SubmeterButton, DesistirButton, HelpButton};
-        return buttons[Below(4)].center();
+        return Middle(buttons[Below(4)]);
     }
     default:
-        return {Below(WindowSize.width()), Below(WindowSize.height())};
+        return {Below(ClientSize.width()), Below(ClientSize.height())};
     }
 }
 
@@ -134,13 +134,13 @@ QList<TRealSoakTest::TEventKind> TRealSoakTest::EventKinds()
                                                  << QStringLiteral("20") << QStringLiteral("1"));
          }},
         {"press on Submeter", 8,
-         [=, this] { return tool(MoveTo(SubmeterButton.center()) << QStringLiteral("click") << QStringLiteral("1")); }},
+         [=, this] { return tool(MoveTo(Middle(SubmeterButton)) << QStringLiteral("click") << QStringLiteral("1")); }},
         {"letter", 10, [=, this] { return tool({QStringLiteral("key"), Pick({"alt+n", "alt+d", "alt+d", "alt+x"})}); }},
         {"Alt+S", 2, [=, this] { return tool({QStringLiteral("key"), QStringLiteral("alt+s")}); }},
         {"key", 10, [=, this] { return tool({QStringLiteral("key"), Pick({"Return", "Escape", "space", "Tab"})}); }},
         {"Ajuda and a letter at once", 4,
          [=, this] {
-             return tool(MoveTo(HelpButton.center()) << QStringLiteral("click") << QStringLiteral("1")
+             return tool(MoveTo(Middle(HelpButton)) << QStringLiteral("click") << QStringLiteral("1")
                                                      << QStringLiteral("key") << Pick({"alt+s", "alt+n", "alt+d"}));
          }},
         {"close request on the help window", 4, [=, this] { return closeFirst(HelpCaption); }},
@@ -202,7 +202,7 @@ void TRealSoakTest::Checkpoint()
         QFAIL(qPrintable(QStringLiteral("the board shows no clear current row; the screen: ") + file));
     }
     // A new game shows at once: the program still takes input.
-    QVERIFY(game_->Press(NovoJogoButton.center()));
+    QVERIFY(game_->Press(Middle(NovoJogoButton)));
     QTRY_VERIFY_WITH_TIMEOUT(TRealGame::CurrentRow(game_->View()) == std::optional<int>(1) || !game_->IsRunning(),
                              WaitMs);
     knownRow_ = 1;

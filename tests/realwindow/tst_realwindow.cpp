@@ -15,6 +15,9 @@
 // Set REALWINDOW_SAVE_PREFIX (for instance /tmp/real-) to keep pictures of
 // the window at the main moments of the session, for a person to look at.
 
+#include "boardcolours.h"
+#include "boardgeometry.h"
+#include "referencemarks.h"
 #include "xsession.h"
 
 #include <QDir>
@@ -30,87 +33,28 @@
 
 namespace {
 
-constexpr int SlotCount = 4;
+using Board::SlotCount;
 constexpr int WaitMs = 15000;
 constexpr QSize ScreenSize(1024, 768);
 
-// Screen colours of the board.
-constexpr QRgb Silver = qRgb(192, 192, 192);
-constexpr QRgb Black = qRgb(0, 0, 0);
-constexpr QRgb White = qRgb(255, 255, 255);
-
-// The colour bar's six shapes, left to right, with their lefts inside the bar.
-struct TColourShape {
-    const char* name;
-    int left;
-    QRgb colour;
-};
-constexpr TColourShape ColourShapes[] = {
-    {"aqua", 5, qRgb(0, 255, 255)},      {"lime", 32, qRgb(0, 255, 0)},   {"red", 59, qRgb(255, 0, 0)},
-    {"fuchsia", 87, qRgb(255, 0, 255)}, {"blue", 114, qRgb(0, 0, 255)}, {"yellow", 141, qRgb(255, 255, 0)},
-};
+// The colour bar's six shapes, left to right, by their place on the bar.
 constexpr int Aqua = 0, Lime = 1, Red = 2, Fuchsia = 3, Yellow = 5;
+constexpr int ColourShapeCount = int(std::size(Board::ColourBarShapes));
+constexpr QRgb ShapeColour(int shape) { return CodeColours[Board::ColourBarShapes[shape].Code].Rgb; }
+QString ShapeName(int shape) { return ColourName(ShapeColour(shape)); }
 
-// Places in the window's client area, in pixels. Rows count from 1 at the
-// bottom; each is 41 pixels high and they touch.
-constexpr int RowHeight = 41;
-int BoardPanelTop(int row) { return 460 - RowHeight * row; }
-constexpr int BoardPanelLeft = 51;
-constexpr int PegLefts[SlotCount] = {10, 51, 93, 134};
-constexpr int PegTop = 4;
-constexpr int PegSize = 34;
-constexpr int ResultPanelLeft = 5;
-constexpr QPoint HolePlaces[SlotCount] = {{4, 4}, {25, 4}, {4, 22}, {25, 22}};
-constexpr int HoleSize = 15;
-constexpr QPoint LidPanel{51, 3};
-constexpr int HiddenPegTop = 6; // the hidden pegs stand in the board pegs' columns
-// The colour bar ends one pixel line above the current row; the entry row
-// lies 3 pixels into the row, over its pegs.
-constexpr int ColourBarLeft = 54;
-constexpr int ColourBarHeight = 39;
-int ColourBarTop(int row) { return BoardPanelTop(row) - ColourBarHeight - 1; }
-constexpr int ColourShapeTop = 7;
-constexpr int ColourShapeSize = 25;
-constexpr int EntryRowLeft = 55;
-int EntryRowTop(int row) { return BoardPanelTop(row) + 3; }
-constexpr int EntrySlotLefts[SlotCount] = {6, 46, 90, 130};
-constexpr int EntrySlotSize = 34;
-
-constexpr QRect DesistirButton(232, 55, 63, 23);
-constexpr QRect SairButton(232, 80, 63, 23);
-constexpr QRect NovoJogoButton(232, 105, 63, 25);
-constexpr QRect SubmeterButton(232, 133, 63, 25);
-
-// The middle pixel of a circle or button: fully inside, whatever the rim's antialiasing.
-QPoint Middle(int left, int top, int size) { return {left + size / 2, top + size / 2}; }
-QPoint Middle(const QRect& place) { return {place.left() + place.width() / 2, place.top() + place.height() / 2}; }
-
-QPoint ColourShapeCentre(int row, int shape)
-{
-    return Middle(ColourBarLeft + ColourShapes[shape].left, ColourBarTop(row) + ColourShapeTop, ColourShapeSize);
-}
-QPoint EntrySlotCentre(int row, int slot)
-{
-    return Middle(EntryRowLeft + EntrySlotLefts[slot - 1], EntryRowTop(row), EntrySlotSize);
-}
+// The middle pixels of the board's circles, in the window's client area.
+QPoint ColourShapeCentre(int row, int shape) { return Board::Middle(Board::ColourShapeAt(row, shape)); }
+QPoint EntrySlotCentre(int row, int slot) { return Board::Middle(Board::EntrySlot(row, slot)); }
 // The top of an entry slot's outline, where the pen covers nearly the whole pixel.
 QPoint EntrySlotRim(int row, int slot)
 {
-    return {EntryRowLeft + EntrySlotLefts[slot - 1] + EntrySlotSize / 2, EntryRowTop(row)};
+    const QRect place = Board::EntrySlot(row, slot);
+    return {Board::Middle(place).x(), place.top()};
 }
-QPoint PegCentre(int row, int slot)
-{
-    return Middle(BoardPanelLeft + PegLefts[slot - 1], BoardPanelTop(row) + PegTop, PegSize);
-}
-QPoint HoleCentre(int row, int hole)
-{
-    const QPoint place = HolePlaces[hole - 1];
-    return Middle(ResultPanelLeft + place.x(), BoardPanelTop(row) + place.y(), HoleSize);
-}
-QPoint HiddenPegCentre(int slot)
-{
-    return Middle(LidPanel.x() + PegLefts[slot - 1], LidPanel.y() + HiddenPegTop, PegSize);
-}
+QPoint PegCentre(int row, int slot) { return Board::Middle(Board::Peg(row, slot)); }
+QPoint HoleCentre(int row, int hole) { return Board::Middle(Board::Hole(row, hole)); }
+QPoint HiddenPegCentre(int slot) { return Board::Middle(Board::HiddenPeg(slot)); }
 // Points of the lid picture that no hidden peg covers: beside and between
 // the pegs, and above and below them.
 QList<QPoint> LidPictureOnly()
@@ -118,31 +62,15 @@ QList<QPoint> LidPictureOnly()
     const QPoint inPanel[] = {{6, 22}, {47, 22}, {89, 22}, {130, 22}, {171, 22}, {27, 4}, {110, 41}};
     QList<QPoint> points;
     for (const QPoint& point : inPanel)
-        points << LidPanel + point;
+        points << Board::LidPanel.topLeft() + point;
     return points;
 }
 
-QString Hex(QRgb colour) { return QColor(colour).name(); }
 QString Where(QPoint point) { return QStringLiteral("(%1, %2)").arg(point.x()).arg(point.y()); }
 
 QRgb PixelAt(const QImage& view, QPoint point)
 {
     return view.rect().contains(point) ? (view.pixel(point) | 0xff000000u) : 0;
-}
-
-QString NameOf(QRgb colour)
-{
-    for (const TColourShape& shape : ColourShapes) {
-        if (shape.colour == colour)
-            return QLatin1String(shape.name);
-    }
-    if (colour == Silver)
-        return QStringLiteral("silver");
-    if (colour == Black)
-        return QStringLiteral("black");
-    if (colour == White)
-        return QStringLiteral("white");
-    return Hex(colour);
 }
 
 // What one pixel must show: one of some colours, or (unlike) none of them.
@@ -161,9 +89,9 @@ QStringList Mismatches(const QImage& view, const QList<TProbe>& probes)
         if (probe.colours.contains(seen) == probe.unlike) {
             QStringList names;
             for (QRgb colour : probe.colours)
-                names << NameOf(colour);
+                names << ColourName(colour);
             wrong << QStringLiteral("%1 at %2 shows %3, expected %4%5")
-                         .arg(probe.what, Where(probe.at), NameOf(seen),
+                         .arg(probe.what, Where(probe.at), ColourName(seen),
                               probe.unlike ? QStringLiteral("none of ") : QString(), names.join(QLatin1Char('/')));
         }
     }
@@ -173,9 +101,9 @@ QStringList Mismatches(const QImage& view, const QList<TProbe>& probes)
 QList<TProbe> ColourBarAbove(int row)
 {
     QList<TProbe> probes;
-    for (int shape = 0; shape < int(std::size(ColourShapes)); ++shape)
-        probes << TProbe{QStringLiteral("colour bar's %1 above row %2").arg(ColourShapes[shape].name).arg(row),
-                         ColourShapeCentre(row, shape), {ColourShapes[shape].colour}};
+    for (int shape = 0; shape < ColourShapeCount; ++shape)
+        probes << TProbe{QStringLiteral("colour bar's %1 above row %2").arg(ShapeName(shape)).arg(row),
+                         ColourShapeCentre(row, shape), {ShapeColour(shape)}};
     return probes;
 }
 
@@ -191,7 +119,7 @@ QList<TProbe> NoColourBarAbove(int row)
 }
 
 using TFills = std::array<QRgb, SlotCount>;
-constexpr TFills AllSilver = {Silver, Silver, Silver, Silver};
+constexpr TFills AllSilver = {SilverRgb, SilverRgb, SilverRgb, SilverRgb};
 
 QList<TProbe> EntryRowOver(int row, const TFills& fills)
 {
@@ -243,8 +171,8 @@ int CaptionInk(const QImage& view, const QRect& button)
 // one in a clearly lighter grey.
 QStringList SubmeterLooks(const QImage& view, bool enabled)
 {
-    const int submeter = CaptionInk(view, SubmeterButton);
-    const int sair = CaptionInk(view, SairButton);
+    const int submeter = CaptionInk(view, Board::SubmeterButton);
+    const int sair = CaptionInk(view, Board::SairButton);
     if (enabled ? submeter <= sair + 32 : submeter >= sair + 64)
         return {};
     return {QStringLiteral("\"Submeter\" looks %1: its caption's darkest grey is %2, that of \"Sair\" %3")
@@ -260,14 +188,12 @@ QStringList CodeUncovered(const QImage& view)
     QList<QRgb> seen;
     for (int slot = 1; slot <= SlotCount; ++slot) {
         const QRgb colour = PixelAt(view, HiddenPegCentre(slot));
-        const bool isPegColour =
-            std::any_of(std::begin(ColourShapes), std::end(ColourShapes), [&](const TColourShape& shape) {
-                return shape.colour == colour;
-            });
+        const bool isPegColour = std::any_of(std::begin(CodeColours), std::end(CodeColours),
+                                             [&](const TCodeColour& code) { return code.Rgb == colour; });
         if (!isPegColour || seen.contains(colour))
             wrong << QStringLiteral("hidden peg %1 at %2 shows %3, expected a peg colour not shown by another")
                          .arg(slot)
-                         .arg(Where(HiddenPegCentre(slot)), NameOf(colour));
+                         .arg(Where(HiddenPegCentre(slot)), ColourName(colour));
         seen << colour;
     }
     return wrong;
@@ -279,7 +205,7 @@ QStringList SameAs(const QImage& view, const QImage& earlier, const QList<QPoint
     for (const QPoint& point : points) {
         if (PixelAt(view, point) != PixelAt(earlier, point))
             wrong << QStringLiteral("%1 at %2 shows %3, was %4")
-                         .arg(what, Where(point), NameOf(PixelAt(view, point)), NameOf(PixelAt(earlier, point)));
+                         .arg(what, Where(point), ColourName(PixelAt(view, point)), ColourName(PixelAt(earlier, point)));
     }
     return wrong;
 }
@@ -303,7 +229,7 @@ TFills TryFills()
 {
     TFills fills{};
     for (const TChoice& choice : Try)
-        fills[choice.slot - 1] = ColourShapes[choice.shape].colour;
+        fills[choice.slot - 1] = ShapeColour(choice.shape);
     return fills;
 }
 
@@ -427,11 +353,11 @@ void TestRealWindow::initTestCase()
 // entry row over it, the lid picture over the hidden code, "Submeter" disabled.
 void TestRealWindow::startOfGame()
 {
-    QList<TProbe> probes = ColourBarAbove(1) + EntryRowOver(1, AllSilver) + HolesOf(1, {Silver});
+    QList<TProbe> probes = ColourBarAbove(1) + EntryRowOver(1, AllSilver) + HolesOf(1, {SilverRgb});
     // As built the hidden pegs stand silver in front of the picture; the
     // picture itself has other colours at their centres.
     for (int slot = 1; slot <= SlotCount; ++slot)
-        probes << TProbe{QStringLiteral("lid picture over hidden peg %1").arg(slot), HiddenPegCentre(slot), {Silver},
+        probes << TProbe{QStringLiteral("lid picture over hidden peg %1").arg(slot), HiddenPegCentre(slot), {SilverRgb},
                          true};
     QVERIFY_VIEW([&](const QImage& view) { return Mismatches(view, probes) + SubmeterLooks(view, false); });
     fresh_ = seen_;
@@ -442,9 +368,9 @@ void TestRealWindow::startOfGame()
 // entry slot 2 still finds the entry row over row 1 and selects the slot.
 void TestRealWindow::disabledSubmeterDoesNothing()
 {
-    QVERIFY(Press(Middle(SubmeterButton)));
+    QVERIFY(Press(Board::Middle(Board::SubmeterButton)));
     QVERIFY(Press(EntrySlotCentre(1, 2)));
-    const QList<TProbe> probes = ColourBarAbove(1) + EntryRowOver(1, AllSilver) + HolesOf(1, {Silver});
+    const QList<TProbe> probes = ColourBarAbove(1) + EntryRowOver(1, AllSilver) + HolesOf(1, {SilverRgb});
     QVERIFY_VIEW([&](const QImage& view) {
         QStringList wrong = Mismatches(view, probes);
         // The white outline moves to the selected slot.
@@ -475,7 +401,7 @@ void TestRealWindow::playTry()
             const TChoice& choice = Try[step];
             QVERIFY(Press(EntrySlotCentre(1, choice.slot)));
             QVERIFY(Press(ColourShapeCentre(1, choice.shape)));
-            fills[choice.slot - 1] = ColourShapes[choice.shape].colour;
+            fills[choice.slot - 1] = ShapeColour(choice.shape);
             const bool fourthChoice = step == SlotCount - 1;
             QVERIFY_VIEW([&](const QImage& view) {
                 return Mismatches(view, EntryRowOver(1, fills) + ColourBarAbove(1))
@@ -483,15 +409,15 @@ void TestRealWindow::playTry()
             });
         }
 
-        QVERIFY(Press(Middle(SubmeterButton)));
+        QVERIFY(Press(Board::Middle(Board::SubmeterButton)));
         QVERIFY_VIEW([&](const QImage& view) {
-            QStringList wrong = Mismatches(view, BoardPegsOf(1, tried) + HolesOf(1, {Black, White, Silver}));
-            const int marked = CountHoles(view, 1, Black) + CountHoles(view, 1, White);
+            QStringList wrong = Mismatches(view, BoardPegsOf(1, tried) + HolesOf(1, {BlackRgb, WhiteRgb, SilverRgb}));
+            const int marked = CountHoles(view, 1, BlackRgb) + CountHoles(view, 1, WhiteRgb);
             if (marked < 2)
                 wrong << QStringLiteral("only %1 result holes of row 1 are marked").arg(marked);
             return wrong;
         });
-        if (CountHoles(seen_, 1, Black) < SlotCount)
+        if (CountHoles(seen_, 1, BlackRgb) < SlotCount)
             break;
 
         qInfo("The try found the hidden code; closing the win message and starting a new game.");
@@ -500,9 +426,9 @@ void TestRealWindow::playTry()
         QVERIFY(session_->Focus(*message));
         QVERIFY(session_->Key(QStringLiteral("Return")));
         QTRY_VERIFY_WITH_TIMEOUT(!OtherWindowOfTheProgram(), WaitMs);
-        QVERIFY(Press(Middle(NovoJogoButton)));
+        QVERIFY(Press(Board::Middle(Board::NovoJogoButton)));
         QVERIFY_VIEW([&](const QImage& view) {
-            return Mismatches(view, ColourBarAbove(1) + EntryRowOver(1, AllSilver) + HolesOf(1, {Silver}));
+            return Mismatches(view, ColourBarAbove(1) + EntryRowOver(1, AllSilver) + HolesOf(1, {SilverRgb}));
         });
     }
 
@@ -520,15 +446,15 @@ void TestRealWindow::giveUp()
     QVERIFY(Press(EntrySlotCentre(2, 1)));
     QVERIFY(Press(ColourShapeCentre(2, Yellow)));
     QVERIFY_VIEW([&](const QImage& view) {
-        return Mismatches(view, EntryRowOver(2, {ColourShapes[Yellow].colour, Silver, Silver, Silver}));
+        return Mismatches(view, EntryRowOver(2, {ShapeColour(Yellow), SilverRgb, SilverRgb, SilverRgb}));
     });
     Keep(QStringLiteral("inprogress"));
 
     QVERIFY2(!fresh_.isNull(), "no view of the fresh game to compare with");
-    QVERIFY(Press(Middle(DesistirButton)));
+    QVERIFY(Press(Board::Middle(Board::DesistirButton)));
     const TFills tried = TryFills();
     QList<TProbe> probes = NoColourBarAbove(2) + BoardPegsOf(1, tried);
-    probes << TProbe{QStringLiteral("board peg 1 of row 2, under where the entry row was"), PegCentre(2, 1), {Silver}};
+    probes << TProbe{QStringLiteral("board peg 1 of row 2, under where the entry row was"), PegCentre(2, 1), {SilverRgb}};
     QVERIFY_VIEW([&](const QImage& view) {
         return Mismatches(view, probes) + CodeUncovered(view) + SubmeterLooks(view, false)
             + SameAs(view, fresh_, LidPictureOnly(), QStringLiteral("lid picture beside the hidden pegs"));
@@ -543,18 +469,14 @@ void TestRealWindow::giveUp()
         changed += PixelAt(fresh_, HiddenPegCentre(slot)) != PixelAt(seen_, HiddenPegCentre(slot)) ? 1 : 0;
     QVERIFY2(changed > 0, "the hidden code was already in view at start");
 
-    // Black marks count the right colours at the right places, white ones the
-    // right colours at other places.
-    QList<QRgb> code;
+    // The marks in view are those the game's rule gives the try against the
+    // code now in view.
+    TFills code{};
     for (int slot = 1; slot <= SlotCount; ++slot)
-        code << PixelAt(seen_, HiddenPegCentre(slot));
-    int blacks = 0, common = 0;
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        blacks += tried[slot - 1] == code[slot - 1] ? 1 : 0;
-        common += code.contains(tried[slot - 1]) ? 1 : 0;
-    }
-    QCOMPARE(CountHoles(seen_, 1, Black), blacks);
-    QCOMPARE(CountHoles(seen_, 1, White), common - blacks);
+        code[slot - 1] = PixelAt(seen_, HiddenPegCentre(slot));
+    const TMarkCount expected = ReferenceMarkCount(tried, code);
+    QCOMPARE(CountHoles(seen_, 1, BlackRgb), expected.Blacks);
+    QCOMPARE(CountHoles(seen_, 1, WhiteRgb), expected.Whites);
 }
 
 // "Novo Jogo" hides a new code under the lid, brings the colour bar and the
@@ -563,18 +485,18 @@ void TestRealWindow::giveUp()
 void TestRealWindow::newGame()
 {
     QVERIFY2(!fresh_.isNull(), "no view of the fresh game to compare with");
-    QVERIFY(Press(Middle(NovoJogoButton)));
+    QVERIFY(Press(Board::Middle(Board::NovoJogoButton)));
     QVERIFY_VIEW([&](const QImage& view) {
-        return Mismatches(view, ColourBarAbove(1) + EntryRowOver(1, AllSilver) + HolesOf(1, {Silver}))
+        return Mismatches(view, ColourBarAbove(1) + EntryRowOver(1, AllSilver) + HolesOf(1, {SilverRgb}))
             + SubmeterLooks(view, false)
             + SameAs(view, fresh_, LidPictureOnly() + HiddenPegCentres(),
                      QStringLiteral("lid picture, over the new hidden code"));
     });
     Keep(QStringLiteral("newgame"));
 
-    QVERIFY(Press(Middle(DesistirButton)));
+    QVERIFY(Press(Board::Middle(Board::DesistirButton)));
     QVERIFY_VIEW([&](const QImage& view) {
-        return Mismatches(view, NoColourBarAbove(1) + BoardPegsOf(1, AllSilver) + HolesOf(1, {Silver}))
+        return Mismatches(view, NoColourBarAbove(1) + BoardPegsOf(1, AllSilver) + HolesOf(1, {SilverRgb}))
             + CodeUncovered(view);
     });
 }

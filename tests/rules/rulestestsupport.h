@@ -1,63 +1,20 @@
 #pragma once
 
-// Small helpers shared by the tests of the game rules: a scripted source of
-// chance that records every call, and a compact text notation for codes,
-// marks, holes and whole game states, so that tables of cases stay readable
-// and a failure prints what differs.
+// Small helpers shared by the tests of the game rules: a compact text
+// notation for codes, marks, holes and whole game states, so that tables of
+// cases stay readable and a failure prints what differs. The scripted source
+// of chance and the win messages come from the tests' common support.
 
 #include "gamestate.h"
 #include "randomsource.h"
+#include "scriptedrandom.h"
 #include "submission.h"
+#include "winmessages.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTest>
-
-#include <utility>
-
-// The win messages after a win at rows 2 to 10, by the draw that picks them,
-// written out here rather than taken from the program.
-inline const QByteArray WinMessageTexts[5] = {
-    "Golpe de mestre !!",
-    "Boa estratégia !!",
-    "Muito fácil !!",
-    "Bem pensado !!",
-    "Nada impossível de se resolver !!",
-};
-
-// A source that hands out scripted values in order and records every call:
-// "R" for a reseed, "D<n>" for a draw of n. A reseed does not restart the
-// script. Once the script is used up it notes the overrun and counts 0, 1,
-// 2, ... modulo n, so that a redraw loop still ends and the test can fail on
-// the overrun instead of hanging.
-class TScriptedRandom final : public TRandomSource {
-public:
-    explicit TScriptedRandom(QList<int> script = {}) : script_(std::move(script)) {}
-
-    void Reseed() override { calls_ << QStringLiteral("R"); }
-
-    int Draw(int n) override
-    {
-        calls_ << QStringLiteral("D%1").arg(n);
-        if (next_ < script_.size())
-            return script_[next_++];
-        overrun_ = true;
-        return n > 0 ? fallback_++ % n : 0;
-    }
-
-    QString Log() const { return calls_.join(QLatin1Char(' ')); }
-    void ClearLog() { calls_.clear(); }
-    bool Overrun() const { return overrun_; }
-    qsizetype Unused() const { return script_.size() - next_; }
-
-private:
-    QList<int> script_;
-    qsizetype next_ = 0;
-    int fallback_ = 0;
-    bool overrun_ = false;
-    QStringList calls_;
-};
 
 // "0123" -> the four codes, slot 1 first.
 inline TFour<TPegColor> Codes(const QString& digits)

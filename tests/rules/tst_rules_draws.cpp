@@ -154,7 +154,7 @@ void TstRulesDraws::submitRowDraws()
     if (message < 0)
         QCOMPARE(text, QByteArray());
     else if (message == 5)
-        QCOMPARE(text, QByteArray("Pura Sorte !!!"));
+        QCOMPARE(text, LuckyWinMessageText);
     else
         QCOMPARE(text, WinMessageTexts[message]);
 }

@@ -55,6 +55,20 @@ std::vector<int> Sequence(TRandomSource& random)
     return values;
 }
 
+// The outcomes that came out (the counts above zero) are `outcomes` in
+// number and about equally frequent: their chi-square lies under ChiSquareBound.
+void CheckEvenlySpread(const std::vector<long>& counts, std::size_t outcomes, double perOutcome)
+{
+    std::vector<long> drawn;
+    for (const long count : counts)
+        if (count > 0)
+            drawn.push_back(count);
+    QCOMPARE(drawn.size(), outcomes);
+    const double statistic = ChiSquare(drawn, perOutcome);
+    const double bound = ChiSquareBound(int(outcomes) - 1);
+    QVERIFY2(statistic < bound, qPrintable(QStringLiteral("chi-square %1, bound %2").arg(statistic).arg(bound)));
+}
+
 } // namespace
 
 class TstRulesRandom : public QObject {
@@ -70,7 +84,7 @@ private slots:
     void drawStaysInRange_data();
     void drawStaysInRange();
     void drawHasNoModuloBias();
-    void processSourceIsOne();
+    void systemClockSourceDraws();
     void hiddenCodesComeOutEvenly();
     void holeOrdersComeOutEvenly();
     void winMessagesComeOutEvenly();
@@ -235,10 +249,10 @@ void TstRulesRandom::drawHasNoModuloBias()
     QVERIFY2(std::abs(share - 2.0 / 3.0) < 0.02, qPrintable(QString::number(share)));
 }
 
-void TstRulesRandom::processSourceIsOne()
+// The source the program makes, on the system clock, draws in range.
+void TstRulesRandom::systemClockSourceDraws()
 {
-    TRandomSource& source = ProcessRandom();
-    QCOMPARE(&ProcessRandom(), &source);
+    TClockRandom source;
     source.Reseed();
     for (int i = 0; i < 100; ++i) {
         const int value = source.Draw(6);
@@ -279,14 +293,7 @@ void TstRulesRandom::hiddenCodesComeOutEvenly()
         for (int code = 0; code < 6; ++code)
             QVERIFY2(bySlot[slot][code] > 0, qPrintable(QStringLiteral("code %1 never in slot %2").arg(code).arg(slot + 1)));
 
-    std::vector<long> drawn;
-    for (const long count : byCode)
-        if (count > 0)
-            drawn.push_back(count);
-    QCOMPARE(drawn.size(), std::size_t(360));
-    const double statistic = ChiSquare(drawn, perCode);
-    QVERIFY2(statistic < ChiSquareBound(359),
-             qPrintable(QStringLiteral("chi-square %1, bound %2").arg(statistic).arg(ChiSquareBound(359))));
+    CheckEvenlySpread(byCode, 360, perCode);
 }
 
 // Submission i reads i from the clock: all 24 orders of the holes come out
@@ -312,14 +319,7 @@ void TstRulesRandom::holeOrdersComeOutEvenly()
         ++byOrder[std::size_t(index)];
     }
 
-    std::vector<long> drawn;
-    for (const long count : byOrder)
-        if (count > 0)
-            drawn.push_back(count);
-    QCOMPARE(drawn.size(), std::size_t(24));
-    const double statistic = ChiSquare(drawn, perOrder);
-    QVERIFY2(statistic < ChiSquareBound(23),
-             qPrintable(QStringLiteral("chi-square %1, bound %2").arg(statistic).arg(ChiSquareBound(23))));
+    CheckEvenlySpread(byOrder, 24, perOrder);
 }
 
 // Wins at rows 2 to 10, win i reading i from the clock: all five messages
@@ -345,9 +345,7 @@ void TstRulesRandom::winMessagesComeOutEvenly()
 
     for (std::size_t value = 0; value < byMessage.size(); ++value)
         QVERIFY2(byMessage[value] > 0, WinMessageTexts[value].constData());
-    const double statistic = ChiSquare(byMessage, perMessage);
-    QVERIFY2(statistic < ChiSquareBound(4),
-             qPrintable(QStringLiteral("chi-square %1, bound %2").arg(statistic).arg(ChiSquareBound(4))));
+    CheckEvenlySpread(byMessage, 5, perMessage);
 }
 
 QTEST_APPLESS_MAIN(TstRulesRandom)

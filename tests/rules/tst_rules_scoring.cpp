@@ -1,49 +1,25 @@
 // Scoring of a submitted try: the marks of each slot, the outcome, the win
 // message and the state that the submission leaves behind.
 
+#include "referencemarks.h"
 #include "rulestestsupport.h"
+#include "windows1252.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QTest>
 
+#include <array>
+
 namespace {
 
-const QByteArray Lucky = "Pura Sorte !!!";
-const QByteArray Master = "Golpe de mestre !!";
-const QByteArray Strategy = "Boa estratégia !!";
-const QByteArray Easy = "Muito fácil !!";
-const QByteArray Thought = "Bem pensado !!";
-const QByteArray Nothing = "Nada impossível de se resolver !!";
-
-// The characters of Windows-1252 that lie outside Latin-1 (its 0x80..0x9F).
-constexpr char16_t Cp1252Extras[] = {
-    0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
-    0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178,
-};
-
-// A printable character that Windows-1252 holds in one byte.
-bool IsPrintableCp1252(char16_t c)
-{
-    if ((c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xFF))
-        return true;
-    for (const char16_t extra : Cp1252Extras)
-        if (c == extra)
-            return true;
-    return false;
-}
-
-// A source that restarts 0, 1, 2, ... at every reseed: holes 1, 2, 3, 4 and
-// a draw of 5 that answers 4. Cheap enough for half a million submissions.
-class TCountingRandom final : public TRandomSource {
-public:
-    void Reseed() override { next_ = 0; }
-    int Draw(int n) override { return next_++ % n; }
-
-private:
-    int next_ = 0;
-};
+// The win messages by name, for the tables below.
+const QByteArray& Lucky = LuckyWinMessageText;
+const QByteArray& Master = WinMessageTexts[0];
+const QByteArray& Strategy = WinMessageTexts[1];
+const QByteArray& Easy = WinMessageTexts[2];
+const QByteArray& Thought = WinMessageTexts[3];
+const QByteArray& Nothing = WinMessageTexts[4];
 
 } // namespace
 
@@ -184,7 +160,9 @@ void TstRulesScoring::scoringCases()
 // turn, checked against the rule worked out here slot by slot.
 void TstRulesScoring::everyGuessAgainstEveryHiddenCode()
 {
-    TCountingRandom random;
+    // Restarts 0, 1, 2, ... at every reseed: holes 1, 2, 3, 4 and a draw of 5
+    // that answers 4.
+    TScriptedRandom random({}, TScriptedRandom::RestartCountAtReseed);
     int hiddenCodes = 0;
     long scored = 0;
     for (int a = 0; a < 6; ++a)
@@ -194,31 +172,20 @@ void TstRulesScoring::everyGuessAgainstEveryHiddenCode()
         if (a == b || a == c || a == d || b == c || b == d || c == d)
             continue;
         ++hiddenCodes;
-        const int hidden[4] = {a, b, c, d};
+        const std::array<int, 4> hidden{a, b, c, d};
         const TFour<TPegColor> secret = Codes(QStringLiteral("%1%2%3%4").arg(a).arg(b).arg(c).arg(d));
         for (int guessNumber = 0; guessNumber < 6 * 6 * 6 * 6; ++guessNumber) {
-            int guess[4];
+            std::array<int, 4> guess;
             for (int i = 0, rest = guessNumber; i < 4; ++i, rest /= 6)
                 guess[i] = rest % 6;
 
-            // The rule: black when the colour is hidden at the same place,
-            // white when it is hidden at one of the other three places.
             QString expectedMarks;
-            int expectedBlacks = 0;
-            bool sameCode = true;
-            for (int i = 0; i < 4; ++i) {
-                bool elsewhere = false;
-                for (int j = 0; j < 4; ++j)
-                    if (j != i && guess[i] == hidden[j])
-                        elsewhere = true;
-                if (guess[i] == hidden[i]) {
-                    expectedMarks += QLatin1Char('B');
-                    ++expectedBlacks;
-                } else {
-                    expectedMarks += elsewhere ? QLatin1Char('W') : QLatin1Char('N');
-                    sameCode = false;
-                }
-            }
+            for (const TReferenceMark mark : ReferenceMarks(guess, hidden))
+                expectedMarks += mark == TReferenceMark::Black ? QLatin1Char('B')
+                    : mark == TReferenceMark::White           ? QLatin1Char('W')
+                                                              : QLatin1Char('N');
+            const int expectedBlacks = ReferenceMarkCount(guess, hidden).Blacks;
+            const bool sameCode = guess == hidden;
 
             const int row = 1 + int(scored % 10);
             TGameState state;
@@ -306,7 +273,7 @@ void TstRulesScoring::winMessages()
     QCOMPARE(text.toUtf8(), bytes);
     QVERIFY(!text.contains(QChar::ReplacementCharacter));
     for (const QChar c : text)
-        QVERIFY2(IsPrintableCp1252(c.unicode()), qPrintable(QStringLiteral("U+%1 in %2")
+        QVERIFY2(IsPrintableWindows1252(c), qPrintable(QStringLiteral("U+%1 in %2")
                                                                 .arg(c.unicode(), 4, 16, QLatin1Char('0'))
                                                                 .arg(text)));
     QCOMPARE(int(text.size()), length);

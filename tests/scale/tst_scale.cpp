@@ -2,6 +2,8 @@
 // factor for the program (the program reads none itself) and checks that the
 // board is laid out in proportion, its circles round and smooth, its bevels
 // and captions whole, and its lid picture drawn from the larger rendering.
+#include "boardcolours.h"
+#include "boardgeometry.h"
 #include "xsession.h"
 
 #include <QTest>
@@ -11,13 +13,19 @@
 namespace {
 
 constexpr QSize ScreenSize(1600, 1200);
-constexpr QRgb Aqua = 0xff00ffff;
-constexpr QRgb Silver = 0xffc0c0c0;
+constexpr int AquaShape = 0; // the first shape of the colour bar
 
 // A point of the board's layout, in its logical pixels, at a scale.
 QPoint At(QPointF logical, qreal scale)
 {
     return QPoint(int(std::floor(logical.x() * scale)), int(std::floor(logical.y() * scale)));
+}
+
+// The device pixels a place of the layout covers at a scale.
+QRect AtScale(const QRect& logical, qreal scale)
+{
+    return QRect(At(logical.topLeft(), scale), At(logical.topLeft() + QPoint(logical.width(), logical.height()), scale)
+                                                   - QPoint(1, 1));
 }
 
 bool IsDark(QRgb pixel) { return qGray(pixel) < 96; }
@@ -93,22 +101,24 @@ private slots:
         const auto geometry = session_->Geometry(*window);
         QVERIFY(geometry);
         // The whole board, in proportion.
-        QVERIFY2(std::abs(geometry->width() - 302 * scale) <= 1 && std::abs(geometry->height() - 463 * scale) <= 1,
+        QVERIFY2(std::abs(geometry->width() - Board::ClientSize.width() * scale) <= 1
+                     && std::abs(geometry->height() - Board::ClientSize.height() * scale) <= 1,
                  qPrintable(QStringLiteral("window %1 x %2").arg(geometry->width()).arg(geometry->height())));
 
         // The first game's colour bar above row 1 shows when the board is painted.
         QImage view;
         QTRY_VERIFY_WITH_TIMEOUT((view = session_->Screenshot().copy(*geometry),
-                                  view.pixel(At({54 + 5 + 12.5, 379 + 7 + 12.5}, scale)) == Aqua),
+                                  view.pixel(At(Board::Centre(Board::ColourShapeAt(1, AquaShape)), scale))
+                                      == CodeColours[Board::ColourBarShapes[AquaShape].Code].Rgb),
                                  15000);
         const QString shot = QDir::current().absoluteFilePath(QStringLiteral("scale-%1.png").arg(scale));
         view.save(shot);
 
         // Places follow the layout: pegs, holes and entry slots at their centres.
-        for (const QPointF centre : {QPointF(51 + 10 + 17, 337 + 4 + 17), QPointF(51 + 134 + 17, 50 + 4 + 17),
-                                     QPointF(5 + 4 + 7.5, 337 + 4 + 7.5), QPointF(5 + 25 + 7.5, 50 + 22 + 7.5),
-                                     QPointF(55 + 90 + 17, 422 + 17)})
-            QVERIFY2(view.pixel(At(centre, scale)) == Silver,
+        for (const QPointF centre : {Board::Centre(Board::Peg(3, 1)), Board::Centre(Board::Peg(10, 4)),
+                                     Board::Centre(Board::Hole(3, 1)), Board::Centre(Board::Hole(10, 4)),
+                                     Board::Centre(Board::EntrySlot(1, 3))})
+            QVERIFY2(view.pixel(At(centre, scale)) == SilverRgb,
                      qPrintable(QStringLiteral("%1,%2 shows %3 in %4")
                                     .arg(centre.x()).arg(centre.y())
                                     .arg(QColor(view.pixel(At(centre, scale))).name(), shot)));
@@ -116,12 +126,13 @@ private slots:
         // Circles round: a board peg (row 5, slot 2) as wide as high, its
         // size in proportion; smooth: its rim has shades between outline,
         // fill and panel.
-        const QPoint peg = At({51 + 51 + 17, 255 + 4 + 17}, scale);
+        const QRect pegPlace = Board::Peg(5, 2);
+        const QPoint peg = At(Board::Centre(pegPlace), scale);
         const int across = Diameter(view, peg, true), down = Diameter(view, peg, false);
         QVERIFY2(std::abs(across - down) <= 1, qPrintable(QStringLiteral("%1 x %2").arg(across).arg(down)));
-        QVERIFY2(std::abs(across - 33 * scale) <= 2, qPrintable(QString::number(across)));
+        QVERIFY2(std::abs(across - (Board::PegSize - 1) * scale) <= 2, qPrintable(QString::number(across)));
         QSet<QRgb> shades;
-        const QRect box(At({51 + 51, 255 + 4}, scale), QSize(int(34 * scale), int(34 * scale)));
+        const QRect box(At(pegPlace.topLeft(), scale), QSize(int(Board::PegSize * scale), int(Board::PegSize * scale)));
         for (int y = box.top(); y <= box.bottom(); ++y)
             for (int x = box.left(); x <= box.right(); ++x)
                 shades << view.pixel(x, y);
@@ -130,7 +141,7 @@ private slots:
         // Bevels: a board panel's outer ring light at its top and dark at its
         // right, each one solid line along the edge. At fractional scales an
         // edge may fall a device pixel either side of the exact product.
-        const QRect panel(At({51, 255}, scale), At({51 + 178, 255 + 41}, scale) - QPoint(1, 1));
+        const QRect panel = AtScale(Board::BoardPanel(5), scale);
         auto extreme = [&](QPoint around, QPoint step, bool lightest) {
             QPoint best = around - step;
             for (QPoint p = around - step; p != around + 2 * step; p += step)
@@ -148,7 +159,7 @@ private slots:
             QVERIFY2(view.pixel(right.x(), y) == dark, qPrintable(QStringLiteral("right bevel broken at %1 in %2").arg(y).arg(shot)));
 
         // Captions whole: the ink of "Novo Jogo" stays inside its button's frame.
-        const QRect button(At({232, 105}, scale), At({232 + 63, 105 + 25}, scale) - QPoint(1, 1));
+        const QRect button = AtScale(Board::NovoJogoButton, scale);
         QRect ink;
         for (int y = button.top() + 3; y < button.bottom() - 2; ++y)
             for (int x = button.left() + 1; x < button.right(); ++x)
@@ -161,7 +172,7 @@ private slots:
 
         // The lid picture: on a dense screen drawn from the larger rendering,
         // which it resembles more than the plain one enlarged.
-        const QRect lid(At({51 + 3, 3 + 3}, scale), At({51 + 3 + 172, 3 + 3 + 40}, scale) - QPoint(1, 1));
+        const QRect lid = AtScale(Board::LidPicture, scale);
         const QImage shown = view.copy(lid).convertToFormat(QImage::Format_RGB32);
         const QImage plain(QStringLiteral(TROVANA_PICTURES "/lid.bmp"));
         const QImage large(QStringLiteral(TROVANA_PICTURES "/lid@2x.png"));

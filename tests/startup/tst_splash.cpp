@@ -1,20 +1,11 @@
 #include "bevelpanel.h"
+#include "findnamed.h"
 #include "logo.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTest>
-
-namespace {
-
-template <typename T>
-T* Child(const TfLogo& splash, const char* name)
-{
-    return splash.findChild<T*>(QLatin1String(name));
-}
-
-} // namespace
 
 // The splash window as its layout builds it.
 class TSplashTest : public QObject {
@@ -56,7 +47,7 @@ void TSplashTest::windowValues()
 void TSplashTest::panelFillsTheWindow()
 {
     TfLogo splash;
-    const auto* panel = Child<TBevelPanel>(splash, "Panel1");
+    const auto* panel = FindNamed<TBevelPanel>(splash, "Panel1");
     QVERIFY(panel);
     QCOMPARE(panel->parentWidget(), &splash);
     QCOMPARE(panel->geometry(), QRect(0, 0, 172, 69));
@@ -64,8 +55,8 @@ void TSplashTest::panelFillsTheWindow()
     QCOMPARE(panel->innerBevel(), TBevelPanel::Raised);
     QCOMPARE(panel->borderWidth(), 1);
     QCOMPARE(panel->frameWidth(), 3);
-    QCOMPARE(Child<QLabel>(splash, "Tampa")->parentWidget(), panel);
-    QCOMPARE(Child<QProgressBar>(splash, "pb")->parentWidget(), panel);
+    QCOMPARE(FindNamed<QLabel>(splash, "Tampa")->parentWidget(), panel);
+    QCOMPARE(FindNamed<QProgressBar>(splash, "pb")->parentWidget(), panel);
 }
 
 // The picture strip is two pixels wider than the picture: the picture sits
@@ -73,7 +64,7 @@ void TSplashTest::panelFillsTheWindow()
 void TSplashTest::lidPictureAtItsOwnSizeCentred()
 {
     TfLogo splash;
-    auto* tampa = Child<QLabel>(splash, "Tampa");
+    auto* tampa = FindNamed<QLabel>(splash, "Tampa");
     QVERIFY(tampa);
     QCOMPARE(tampa->geometry(), QRect(3, 3, 166, 42));
     QVERIFY(!tampa->hasScaledContents());
@@ -88,7 +79,7 @@ void TSplashTest::lidPictureAtItsOwnSizeCentred()
 void TSplashTest::progressBarEmpty()
 {
     TfLogo splash;
-    const auto* pb = Child<QProgressBar>(splash, "pb");
+    const auto* pb = FindNamed<QProgressBar>(splash, "pb");
     QVERIFY(pb);
     QCOMPARE(pb->geometry(), QRect(3, 50, 166, 16));
     QCOMPARE(pb->minimum(), 0);

@@ -62,6 +62,20 @@ QRegion DrawnBetween(const QList<Event>& events, qsizetype from, qsizetype to, Q
     return drawn;
 }
 
+// A private X server of the test screen's size, watched from its side.
+struct TWatchedSession {
+    TXSession Session{ScreenSize.width(), ScreenSize.height()};
+    TXEventLog Log{Session.Display()};
+
+    // What keeps the session from being used, or nothing.
+    QString Problem() const
+    {
+        if (!Session.IsRunning())
+            return Session.Error();
+        return Log.IsRecording() ? QString() : Log.Error();
+    }
+};
+
 // Runs the game on a session until its board is on the screen.
 struct TRunningGame {
     std::unique_ptr<QProcess> process;
@@ -114,20 +128,18 @@ void TStartupTest::initTestCase()
 // goes before the board appears; the two are never mapped together.
 void TStartupTest::splashCoversTheBuildingOfTheBoard()
 {
-    TXSession session(ScreenSize.width(), ScreenSize.height());
-    QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
-    TXEventLog log(session.Display());
-    QVERIFY2(log.IsRecording(), qPrintable(log.Error()));
+    TWatchedSession watched;
+    QVERIFY2(watched.Problem().isEmpty(), qPrintable(watched.Problem()));
 
-    TRunningGame game = StartGame(session, Executable());
+    TRunningGame game = StartGame(watched.Session, Executable());
     QVERIFY(game.board.has_value());
-    QTRY_COMPARE_WITH_TIMEOUT(MappedWindows(log, BoardCaption).size(), 1, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(MappedWindows(watched.Log, BoardCaption).size(), 1, WaitMs);
 
-    const QList<Event> events = log.Events();
-    const QList<quint32> splashes = MappedWindows(log, SplashCaption);
+    const QList<Event> events = watched.Log.Events();
+    const QList<quint32> splashes = MappedWindows(watched.Log, SplashCaption);
     QCOMPARE(splashes.size(), 1);
     const quint32 splash = splashes.first();
-    const quint32 board = MappedWindows(log, BoardCaption).first();
+    const quint32 board = MappedWindows(watched.Log, BoardCaption).first();
     QCOMPARE(qulonglong(board), *game.board);
 
     const qsizetype splashMapped = IndexOf(events, Event::Mapped, splash);
@@ -161,10 +173,8 @@ void TStartupTest::splashCoversTheBuildingOfTheBoard()
 // screen: the splash must be there already, fully painted.
 void TStartupTest::splashIsOnTheScreenWhileTheBoardIsBuilt()
 {
-    TXSession session(ScreenSize.width(), ScreenSize.height());
-    QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
-    TXEventLog log(session.Display());
-    QVERIFY2(log.IsRecording(), qPrintable(log.Error()));
+    TWatchedSession watched;
+    QVERIFY2(watched.Problem().isEmpty(), qPrintable(watched.Problem()));
     QTemporaryDir handshakeFolder;
     QVERIFY(handshakeFolder.isValid());
     const QString stopped = handshakeFolder.filePath(QStringLiteral("stopped"));
@@ -174,7 +184,7 @@ void TStartupTest::splashIsOnTheScreenWhileTheBoardIsBuilt()
     const QString handshake = QStringLiteral("shell touch '%1'; n=0; while [ ! -e '%2' ] && [ $n -lt 600 ]; "
                                              "do sleep 0.05; n=$((n+1)); done")
                                   .arg(stopped, resume);
-    const std::unique_ptr<QProcess> debugger = session.Start(
+    const std::unique_ptr<QProcess> debugger = watched.Session.Start(
         QStringLiteral("gdb"), {QStringLiteral("-batch"), QStringLiteral("-nx"), QStringLiteral("-iex"),
                                 QStringLiteral("set debuginfod enabled off"), QStringLiteral("-ex"),
                                 QStringLiteral("set breakpoint pending on"), QStringLiteral("-ex"),
@@ -184,18 +194,18 @@ void TStartupTest::splashIsOnTheScreenWhileTheBoardIsBuilt()
     QVERIFY2(debugger->state() == QProcess::Running, "gdb did not start");
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stopped), 60000);
 
-    const QList<quint32> splashes = MappedWindows(log, SplashCaption);
+    const QList<quint32> splashes = MappedWindows(watched.Log, SplashCaption);
     QCOMPARE(splashes.size(), 1);
-    const QList<Event> events = log.Events();
+    const QList<Event> events = watched.Log.Events();
     const qsizetype mapped = IndexOf(events, Event::Mapped, splashes.first());
     QCOMPARE(IndexOf(events, Event::Unmapped, splashes.first()), -1);
     const QRect place = events[mapped].area;
-    QVERIFY(MappedWindows(log, BoardCaption).isEmpty());
+    QVERIFY(MappedWindows(watched.Log, BoardCaption).isEmpty());
     // The drawing reached the server before the board's building began; the
     // log may take a moment to read it.
-    QTRY_COMPARE_WITH_TIMEOUT(DrawnBetween(log.Events(), mapped, log.Events().size(), place), QRegion(place), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(DrawnBetween(watched.Log.Events(), mapped, watched.Log.Events().size(), place), QRegion(place), 5000);
 
-    const QImage screen = session.Screenshot();
+    const QImage screen = watched.Session.Screenshot();
     QFile(resume).open(QIODevice::WriteOnly); // lets gdb go on
     QVERIFY(!screen.isNull());
 
@@ -225,19 +235,17 @@ void TStartupTest::closingTheBoardEndsTheProgram_data()
 void TStartupTest::closingTheBoardEndsTheProgram()
 {
     QFETCH(bool, byCloseBox);
-    TXSession session(ScreenSize.width(), ScreenSize.height());
-    QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
-    TXEventLog log(session.Display());
-    QVERIFY2(log.IsRecording(), qPrintable(log.Error()));
+    TWatchedSession watched;
+    QVERIFY2(watched.Problem().isEmpty(), qPrintable(watched.Problem()));
 
-    TRunningGame game = StartGame(session, Executable());
+    TRunningGame game = StartGame(watched.Session, Executable());
     QVERIFY(game.board.has_value());
     if (byCloseBox) {
-        QVERIFY(log.SendDeleteWindow(quint32(*game.board)));
+        QVERIFY(watched.Log.SendDeleteWindow(quint32(*game.board)));
     } else {
-        const std::optional<QRect> client = session.Geometry(*game.board);
+        const std::optional<QRect> client = watched.Session.Geometry(*game.board);
         QVERIFY(client.has_value());
-        QVERIFY(session.Click(client->topLeft() + SairPlace.center()));
+        QVERIFY(watched.Session.Click(client->topLeft() + SairPlace.center()));
     }
     QVERIFY2(Ended(*game.process), "the program went on after its board was closed");
     QCOMPARE(game.process->exitStatus(), QProcess::NormalExit);
@@ -265,15 +273,13 @@ void TStartupTest::titleFollowsTheExecutablesName()
     QVERIFY(QFile::copy(Executable(), renamed));
     QVERIFY(QFile::setPermissions(renamed, QFile::permissions(renamed) | QFile::ExeOwner));
 
-    TXSession session(ScreenSize.width(), ScreenSize.height());
-    QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
-    TXEventLog log(session.Display());
-    QVERIFY2(log.IsRecording(), qPrintable(log.Error()));
-    TRunningGame game = StartGame(session, renamed);
+    TWatchedSession watched;
+    QVERIFY2(watched.Problem().isEmpty(), qPrintable(watched.Problem()));
+    TRunningGame game = StartGame(watched.Session, renamed);
     QVERIFY(game.board.has_value());
-    QTRY_COMPARE_WITH_TIMEOUT(log.ClassName(quint32(*game.board)), title, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(watched.Log.ClassName(quint32(*game.board)), title, WaitMs);
 
-    QVERIFY(log.SendDeleteWindow(quint32(*game.board)));
+    QVERIFY(watched.Log.SendDeleteWindow(quint32(*game.board)));
     QVERIFY(Ended(*game.process));
     QCOMPARE(game.process->exitCode(), 0);
 }

@@ -10,14 +10,10 @@
 
 TXSession::TXSession(int width, int height)
 {
-    // Xvfb picks a free display itself and writes its number to fd 3 when it
-    // is ready to accept clients; QProcess cannot pass an extra descriptor, so
-    // a shell redirects it to standard output.
-    const QString screen = QStringLiteral("%1x%2x24").arg(width).arg(height);
-    server_.setProgram(QStringLiteral("/bin/sh"));
-    server_.setArguments({QStringLiteral("-c"),
-                          QStringLiteral("exec Xvfb -displayfd 3 -screen 0 %1 -nolisten tcp -noreset 3>&1")
-                              .arg(screen)});
+    // The project's X server script picks a free display itself and writes
+    // its number once the server accepts clients; it then is the server.
+    server_.setProgram(QStringLiteral(TROVANA_XSERVER_SCRIPT));
+    server_.setArguments({QStringLiteral("%1x%2").arg(width).arg(height)});
     server_.setProcessChannelMode(QProcess::SeparateChannels);
     server_.start();
     if (!server_.waitForStarted(5000)) {

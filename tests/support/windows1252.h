@@ -5,6 +5,8 @@
 
 #include <optional>
 
+// The game holds every text it shows in Windows-1252, one byte a character.
+
 // The text in Windows-1252, one byte per character, or nothing if a
 // character lies outside that character set.
 inline std::optional<QByteArray> ToWindows1252(const QString& text)
@@ -31,4 +33,11 @@ inline std::optional<QByteArray> ToWindows1252(const QString& text)
         bytes += char(0x80 + found);
     }
     return bytes;
+}
+
+// A printable character that Windows-1252 holds in one byte: none of the
+// control characters below 0x20 or at 0x7F.
+inline bool IsPrintableWindows1252(QChar c)
+{
+    return c.unicode() >= 0x20 && c.unicode() != 0x7F && ToWindows1252(QString(c)).has_value();
 }

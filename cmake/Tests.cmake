@@ -1,0 +1,66 @@
+# One function for each kind of test. Every test links the shared test
+# support (tests/support); targets may be named before the folder that
+# defines them is added, so no test folder depends on the order of folders.
+#
+#   trovana_add_test(name sources... [LINK libs...] [QT qtlibs...] [ENV vars...] [LABELS labels...])
+#       a Qt Test program without windows, built and run in every variant
+#   trovana_add_window_test(name sources... [same options])
+#       a Qt Test program that builds real windows, on the offscreen platform
+#   trovana_add_xtest(name sources... [LINK libs...] [SANITIZED] [ENV vars...])
+#       a Qt Test program that drives the built game on its own X server;
+#       TROVANA_EXECUTABLE names the game to start: the game as it ships, or
+#       with SANITIZED the game built with the sanitizers
+
+set(TROVANA_SANITIZER_ENV
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
+function(trovana_add_test name)
+    cmake_parse_arguments(ARG "" "" "LINK;QT;ENV;LABELS" ${ARGN})
+    foreach(variant IN LISTS TROVANA_VARIANTS)
+        trovana_variant_name(target ${name} ${variant})
+        add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
+        trovana_apply_variant(${target} ${variant})
+        # Asserts stay on in tests, whatever the build type.
+        target_compile_options(${target} PRIVATE -UNDEBUG)
+        trovana_link_variant(${target} PRIVATE ${variant} ${ARG_LINK} testsupport)
+        target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_QT})
+        add_test(NAME ${target} COMMAND ${target})
+        set(env ${ARG_ENV})
+        if(variant STREQUAL "asan")
+            list(APPEND env ${TROVANA_SANITIZER_ENV})
+        endif()
+        set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" LABELS "${variant};${ARG_LABELS}")
+    endforeach()
+endfunction()
+
+function(trovana_add_window_test name)
+    cmake_parse_arguments(ARG "" "" "ENV" ${ARGN})
+    trovana_add_test(${name} ${ARG_UNPARSED_ARGUMENTS} ENV QT_QPA_PLATFORM=offscreen ${ARG_ENV})
+endfunction()
+
+function(trovana_add_xtest name)
+    cmake_parse_arguments(ARG "SANITIZED" "" "LINK;ENV" ${ARGN})
+    set(game trovana)
+    set(env ${ARG_ENV})
+    if(ARG_SANITIZED)
+        set(game trovana_asan)
+        # The system libraries the game loads read strings past their ends
+        # (libxkbcommon does), so that check stays with the unit tests.
+        list(APPEND env
+            "ASAN_OPTIONS=detect_leaks=1"
+            "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+            "UBSAN_OPTIONS=print_stacktrace=1")
+    endif()
+    add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+    trovana_apply_variant(${name} plain)
+    target_compile_options(${name} PRIVATE -UNDEBUG)
+    trovana_link_variant(${name} PRIVATE plain ${ARG_LINK} testsupport)
+    target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Gui)
+    add_dependencies(${name} ${game})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "TROVANA_EXECUTABLE=$<TARGET_FILE:${game}>;QT_QPA_PLATFORM=offscreen;${env}"
+        LABELS "xvfb" RUN_SERIAL ON TIMEOUT 600)
+endfunction()

@@ -1,0 +1,86 @@
+#include "soakrun.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+
+#include <utility>
+
+#include <malloc.h>
+
+namespace {
+
+constexpr quint64 SuiteSeed = 20240605;
+
+qint64 Setting(const char* name, qint64 fallback)
+{
+    bool ok = false;
+    const qint64 value = qEnvironmentVariable(name).toLongLong(&ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+QtMessageHandler PreviousHandler = nullptr;
+QStringList CaughtWarnings;
+bool WinMessageOnScreen = false;
+
+// The offscreen platform has no window manager to hand a window's size limits
+// to, and says so with this warning when a window of fixed size is shown: the
+// win message, a message box, is such a window. The warning says nothing
+// about the program, and the platform it runs on (xcb) does hand the limits
+// on. It passes only while a win message is open; any other warning, and this
+// one at any other moment, fails the soak.
+const char* const OffscreenSizeHints = "This plugin does not support propagateSizeHints()";
+
+void FailOnWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && WinMessageOnScreen && message == QLatin1String(OffscreenSizeHints)
+        && QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    if (type == QtWarningMsg || type == QtCriticalMsg)
+        CaughtWarnings << message;
+    if (PreviousHandler)
+        PreviousHandler(type, context, message);
+}
+
+} // namespace
+
+bool FullRun() { return qEnvironmentVariableIntValue("TROVANA_SOAK_FULL") != 0; }
+
+quint64 Seed()
+{
+    bool ok = false;
+    const quint64 value = qEnvironmentVariable("TROVANA_SOAK_SEED").toULongLong(&ok);
+    return ok ? value : SuiteSeed;
+}
+
+// The suite's sizes keep each variant of the whole program within a couple of
+// minutes on a small machine; the sanitized build plays fewer games, as it
+// does not judge resident memory (see memoryStaysFlat).
+qint64 EventCount() { return Setting("TROVANA_SOAK_EVENTS", FullRun() ? 1'000'000 : 100'000); }
+qint64 GameCount() { return Setting("TROVANA_SOAK_GAMES", FullRun() ? 10'000 : Sanitized ? 1'000 : 4'000); }
+
+qint64 ResidentKilobytes()
+{
+    // What the allocator holds free goes back to the system first, so that
+    // the reading shows what is really in use.
+    malloc_trim(0);
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QRegularExpression line(QStringLiteral("^VmRSS:\\s*(\\d+)\\s*kB"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+void InstallWarningCatcher()
+{
+    CaughtWarnings.clear();
+    PreviousHandler = qInstallMessageHandler(FailOnWarnings);
+}
+
+void RemoveWarningCatcher() { qInstallMessageHandler(PreviousHandler); }
+
+QStringList TakeCaughtWarnings() { return std::exchange(CaughtWarnings, {}); }
+bool WarningsCaught() { return !CaughtWarnings.isEmpty(); }
+QString CaughtWarningsText() { return CaughtWarnings.join(" | "); }
+void SetWinMessageOnScreen(bool open) { WinMessageOnScreen = open; }

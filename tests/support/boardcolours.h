@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// The board's screen colours: the platform's named colours the game uses,
+// with the RGB values the game's rules give them.
+
+constexpr QRgb SilverRgb = qRgb(192, 192, 192); // an empty peg, hole or entry slot
+constexpr QRgb BlackRgb = qRgb(0, 0, 0);        // a black mark; a plain outline
+constexpr QRgb WhiteRgb = qRgb(255, 255, 255);  // a white mark; the selected slot's outline
+inline const QColor Silver(SilverRgb);
+inline const QColor Black(BlackRgb);
+inline const QColor White(WhiteRgb);
+
+// The colour of each code, with the name of its colour shape on the bar.
+struct TCodeColour {
+    const char* Name;
+    const char* Shape;
+    QRgb Rgb;
+};
+constexpr int CodeCount = 6;
+constexpr TCodeColour CodeColours[CodeCount] = {
+    {"blue", "Shape5", qRgb(0, 0, 255)},           {"yellow", "sbAmarelo", qRgb(255, 255, 0)},
+    {"lime", "sbVerde", qRgb(0, 255, 0)},          {"red", "sbVermelho", qRgb(255, 0, 0)},
+    {"fuchsia", "sbLilas", qRgb(255, 0, 255)},     {"aqua", "sbAzulPiscina", qRgb(0, 255, 255)},
+};
+
+// The colour shown for a code.
+inline QColor CodeColour(int code) { return QColor(CodeColours[code].Rgb); }
+
+// A colour by its name on the board ("silver", "aqua", ...), or its #rrggbb.
+inline QString ColourName(QRgb colour)
+{
+    colour |= 0xff000000u;
+    if (colour == SilverRgb)
+        return QStringLiteral("silver");
+    if (colour == BlackRgb)
+        return QStringLiteral("black");
+    if (colour == WhiteRgb)
+        return QStringLiteral("white");
+    for (const TCodeColour& code : CodeColours)
+        if (code.Rgb == colour)
+            return QLatin1String(code.Name);
+    return QColor(colour).name();
+}
+inline QString ColourName(const QColor& colour) { return ColourName(colour.rgb()); }
