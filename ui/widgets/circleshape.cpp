@@ -49,17 +49,18 @@ void TCircleShape::hideEvent(QHideEvent* event)
 }
 
 // Only a real change is told: hiding the colour bar hides its shapes, whose
-// names stay the same.
+// names stay the same. The name is followed also while no screen reader
+// listens, so that one that comes later hears no stale change.
 void TCircleShape::announceName()
 {
-    if (!QAccessible::isActive())
-        return;
     const QString name = spokenName();
     if (name == announced_)
         return;
     announced_ = name;
-    QAccessibleEvent event(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TCircleShape::paintEvent(QPaintEvent*)

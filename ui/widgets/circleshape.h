@@ -52,5 +52,5 @@ private:
     QColor brush_{Qt::white};
     QColor pen_{Qt::black};
     TNamer namer_;
-    QString announced_; // the name screen readers were last told of
+    QString announced_; // the name as it was after the last change
 };
