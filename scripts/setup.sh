@@ -16,7 +16,7 @@ packages=(
     libxcb1-dev
     # accessibility tests: Qt's switch for its accessibility (a private
     # header), and the AT-SPI bus read as a screen reader reads it
-    qt6-base-private-dev at-spi2-core dbus-bin libatspi2.0-dev
+    qt6-base-private-dev at-spi2-core dbus-daemon libatspi2.0-dev
     # install checks and packaging
     desktop-file-utils appstream dpkg-dev file
 )
