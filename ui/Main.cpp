@@ -82,6 +82,7 @@ TGame::TGame(QWidget* parent, TRandomSource& random)
       random_(random)
 {
     InitPictureResources();
+    SpeakAsGameWindow();
     ui->setupUi(this);
     setObjectName(QStringLiteral("Game"));
     // The lid panel carries no name: nothing refers to it.

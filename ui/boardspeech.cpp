@@ -3,6 +3,8 @@
 #include "circleshape.h"
 #include "colourwords.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QColor>
 #include <QWidget>
 
@@ -26,6 +28,13 @@ QString FillWord(const QColor& fill)
     if (screen == clWhite)
         return QString::fromUtf8(MarkWord(pmWhite));
     return {};
+}
+
+QAccessibleInterface* GameWindowInterface(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TGame"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
 }
 
 QString FillOr(const TCircleShape& shape, const char* empty)
@@ -80,4 +89,13 @@ void SpeakAsHiddenPeg(TCircleShape& peg, int number)
 void SpeakAsColourChoice(TCircleShape& shape)
 {
     shape.setNamer([](const TCircleShape& colour) { return QStringLiteral("Cor %1").arg(FillWord(colour.brushColor())); });
+}
+
+void SpeakAsGameWindow()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&GameWindowInterface);
+        return true;
+    }();
+    (void)installed;
 }

@@ -13,3 +13,7 @@ void SpeakAsEntrySlot(TCircleShape& slot, int number);
 // A hidden peg tells its colour only while it is uncovered.
 void SpeakAsHiddenPeg(TCircleShape& peg, int number);
 void SpeakAsColourChoice(TCircleShape& shape);
+
+// Screen readers present the game window as a window (a frame, read out by
+// its caption when it becomes active), not as Qt's default filler.
+void SpeakAsGameWindow();

@@ -274,8 +274,8 @@ void TBoardSpeechTest::hiddenCodeUntold()
         QCOMPARE(told[0], told[1]);
 }
 
-// The board is played with the mouse alone: its shapes are pictures that
-// offer screen readers nothing to do, and its panels group their parts.
+// The board is played with the mouse alone: its shapes are pictures and its
+// panels groups, and none offers screen readers anything to do.
 void TBoardSpeechTest::shapesArePicturesWithoutActions()
 {
     Reach(board_, Fresh);
@@ -288,8 +288,12 @@ void TBoardSpeechTest::shapesArePicturesWithoutActions()
         QVERIFY2(!node->actionInterface(), qPrintable(shape->objectName()));
         QVERIFY2(!node->text(QAccessible::Name).isEmpty(), qPrintable(shape->objectName()));
     }
-    for (const char* panel : {"pp1", "pr10", "Atual", "PainelCores"})
-        QCOMPARE(Interface(board_, QLatin1String(panel))->role(), QAccessible::Grouping);
+    for (const char* panel : {"pp1", "pr10", "Atual", "PainelCores"}) {
+        QAccessibleInterface* node = Interface(board_, QLatin1String(panel));
+        QCOMPARE(node->role(), QAccessible::Grouping);
+        QVERIFY2(!node->actionInterface(), panel);
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(board_.Board.get())->role(), QAccessible::Window);
 }
 
 // A submission tells screen readers of each mark and peg as it is painted,

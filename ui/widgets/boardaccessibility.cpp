@@ -3,9 +3,9 @@
 #include "bevelpanel.h"
 #include "circleshape.h"
 #include "circleshapeaccessible.h"
+#include "passiveaccessible.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 
 namespace {
 
@@ -16,7 +16,7 @@ QAccessibleInterface* BoardInterface(const QString& className, QObject* object)
     // A panel groups what it holds (a board row, the colour bar); Qt would
     // call it a mere filler.
     if (className == QLatin1String("TBevelPanel"))
-        return new QAccessibleWidget(static_cast<TBevelPanel*>(object), QAccessible::Grouping);
+        return new TPassiveAccessible(static_cast<TBevelPanel*>(object), QAccessible::Grouping);
     return nullptr;
 }
 

@@ -2,7 +2,7 @@
 
 #include "circleshape.h"
 
-TCircleShapeAccessible::TCircleShapeAccessible(TCircleShape* shape) : QAccessibleWidget(shape, QAccessible::Graphic) {}
+TCircleShapeAccessible::TCircleShapeAccessible(TCircleShape* shape) : TPassiveAccessible(shape, QAccessible::Graphic) {}
 
 const TCircleShape* TCircleShapeAccessible::shape() const
 {
@@ -16,14 +16,5 @@ QString TCircleShapeAccessible::text(QAccessible::Text kind) const
         if (!spoken.isEmpty())
             return spoken;
     }
-    return QAccessibleWidget::text(kind);
-}
-
-// QAccessibleWidget offers the action interface (to give focus); a shape has
-// nothing to offer through it.
-void* TCircleShapeAccessible::interface_cast(QAccessible::InterfaceType kind)
-{
-    if (kind == QAccessible::ActionInterface)
-        return nullptr;
-    return QAccessibleWidget::interface_cast(kind);
+    return TPassiveAccessible::text(kind);
 }

@@ -1,19 +1,16 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "passiveaccessible.h"
 
 class TCircleShape;
 
 // A circle shape as screen readers see it: a picture whose name says what it
-// shows, asked from the shape each time it is read. The board is played with
-// the mouse alone, so the shape offers no actions.
-class TCircleShapeAccessible : public QAccessibleWidget {
+// shows, asked from the shape each time it is read.
+class TCircleShapeAccessible : public TPassiveAccessible {
 public:
     explicit TCircleShapeAccessible(TCircleShape* shape);
 
     QString text(QAccessible::Text kind) const override;
-    void* interface_cast(QAccessible::InterfaceType kind) override;
-    QStringList actionNames() const override { return {}; }
 
 private:
     const TCircleShape* shape() const;
