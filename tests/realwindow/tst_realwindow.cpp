@@ -15,6 +15,7 @@
 // Set REALWINDOW_SAVE_PREFIX (for instance /tmp/real-) to keep pictures of
 // the window at the main moments of the session, for a person to look at.
 
+#include "boardplaces.h"
 #include "xsession.h"
 
 #include <QDir>
@@ -30,87 +31,9 @@
 
 namespace {
 
-constexpr int SlotCount = 4;
 constexpr int WaitMs = 15000;
 constexpr QSize ScreenSize(1024, 768);
 
-// Screen colours of the board.
-constexpr QRgb Silver = qRgb(192, 192, 192);
-constexpr QRgb Black = qRgb(0, 0, 0);
-constexpr QRgb White = qRgb(255, 255, 255);
-
-// The colour bar's six shapes, left to right, with their lefts inside the bar.
-struct TColourShape {
-    const char* name;
-    int left;
-    QRgb colour;
-};
-constexpr TColourShape ColourShapes[] = {
-    {"aqua", 5, qRgb(0, 255, 255)},      {"lime", 32, qRgb(0, 255, 0)},   {"red", 59, qRgb(255, 0, 0)},
-    {"fuchsia", 87, qRgb(255, 0, 255)}, {"blue", 114, qRgb(0, 0, 255)}, {"yellow", 141, qRgb(255, 255, 0)},
-};
-constexpr int Aqua = 0, Lime = 1, Red = 2, Fuchsia = 3, Yellow = 5;
-
-// Places in the window's client area, in pixels. Rows count from 1 at the
-// bottom; each is 41 pixels high and they touch.
-constexpr int RowHeight = 41;
-int BoardPanelTop(int row) { return 460 - RowHeight * row; }
-constexpr int BoardPanelLeft = 51;
-constexpr int PegLefts[SlotCount] = {10, 51, 93, 134};
-constexpr int PegTop = 4;
-constexpr int PegSize = 34;
-constexpr int ResultPanelLeft = 5;
-constexpr QPoint HolePlaces[SlotCount] = {{4, 4}, {25, 4}, {4, 22}, {25, 22}};
-constexpr int HoleSize = 15;
-constexpr QPoint LidPanel{51, 3};
-constexpr int HiddenPegTop = 6; // the hidden pegs stand in the board pegs' columns
-// The colour bar ends one pixel line above the current row; the entry row
-// lies 3 pixels into the row, over its pegs.
-constexpr int ColourBarLeft = 54;
-constexpr int ColourBarHeight = 39;
-int ColourBarTop(int row) { return BoardPanelTop(row) - ColourBarHeight - 1; }
-constexpr int ColourShapeTop = 7;
-constexpr int ColourShapeSize = 25;
-constexpr int EntryRowLeft = 55;
-int EntryRowTop(int row) { return BoardPanelTop(row) + 3; }
-constexpr int EntrySlotLefts[SlotCount] = {6, 46, 90, 130};
-constexpr int EntrySlotSize = 34;
-
-constexpr QRect DesistirButton(232, 55, 63, 23);
-constexpr QRect SairButton(232, 80, 63, 23);
-constexpr QRect NovoJogoButton(232, 105, 63, 25);
-constexpr QRect SubmeterButton(232, 133, 63, 25);
-
-// The middle pixel of a circle or button: fully inside, whatever the rim's antialiasing.
-QPoint Middle(int left, int top, int size) { return {left + size / 2, top + size / 2}; }
-QPoint Middle(const QRect& place) { return {place.left() + place.width() / 2, place.top() + place.height() / 2}; }
-
-QPoint ColourShapeCentre(int row, int shape)
-{
-    return Middle(ColourBarLeft + ColourShapes[shape].left, ColourBarTop(row) + ColourShapeTop, ColourShapeSize);
-}
-QPoint EntrySlotCentre(int row, int slot)
-{
-    return Middle(EntryRowLeft + EntrySlotLefts[slot - 1], EntryRowTop(row), EntrySlotSize);
-}
-// The top of an entry slot's outline, where the pen covers nearly the whole pixel.
-QPoint EntrySlotRim(int row, int slot)
-{
-    return {EntryRowLeft + EntrySlotLefts[slot - 1] + EntrySlotSize / 2, EntryRowTop(row)};
-}
-QPoint PegCentre(int row, int slot)
-{
-    return Middle(BoardPanelLeft + PegLefts[slot - 1], BoardPanelTop(row) + PegTop, PegSize);
-}
-QPoint HoleCentre(int row, int hole)
-{
-    const QPoint place = HolePlaces[hole - 1];
-    return Middle(ResultPanelLeft + place.x(), BoardPanelTop(row) + place.y(), HoleSize);
-}
-QPoint HiddenPegCentre(int slot)
-{
-    return Middle(LidPanel.x() + PegLefts[slot - 1], LidPanel.y() + HiddenPegTop, PegSize);
-}
 // Points of the lid picture that no hidden peg covers: beside and between
 // the pegs, and above and below them.
 QList<QPoint> LidPictureOnly()
