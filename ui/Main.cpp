@@ -95,6 +95,8 @@ TGame::TGame(QWidget* parent, TRandomSource& random)
     setFixedSize(302, 463);
 
     BuildBoardRows();
+    // What screen readers hear of the parts laid out above (the rows name
+    // theirs as they are built).
     for (int slot = 1; slot <= SlotCount; ++slot) {
         SpeakAsEntrySlot(*Shape(Composed("Atual", slot)), slot);
         SpeakAsHiddenPeg(*Shape(Composed("Segredo", slot)), slot);
