@@ -41,7 +41,8 @@ void Reach(TBoardFixture& board, TMoment moment, const QList<int>& secret = Secr
     board.Click(QStringLiteral("Desisitir"));
     if (moment == AfterReveal)
         return;
-    board.Random.Values = {pcAzul, pcVerde, pcLilas, pcAzulPiscina};
+    // The new game hides the code in reverse: another code for another game.
+    board.Random.Values = {secret[3], secret[2], secret[1], secret[0]};
     board.Click(QStringLiteral("btNovoJogo"));
 }
 
