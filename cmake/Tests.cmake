@@ -6,10 +6,11 @@
 #       a Qt Test program without windows, built and run in every variant
 #   trovana_add_window_test(name sources... [same options])
 #       a Qt Test program that builds real windows, on the offscreen platform
-#   trovana_add_xtest(name sources... [LINK libs...] [SANITIZED] [ENV vars...])
+#   trovana_add_xtest(name sources... [LINK libs...] [SANITIZED] [ENV vars...] [LAUNCHER command...])
 #       a Qt Test program that drives the built game on its own X server;
 #       TROVANA_EXECUTABLE names the game to start: the game as it ships, or
-#       with SANITIZED the game built with the sanitizers
+#       with SANITIZED the game built with the sanitizers. LAUNCHER runs the
+#       test inside another program, a private D-Bus session for instance.
 
 set(TROVANA_SANITIZER_ENV
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1"
@@ -41,7 +42,7 @@ function(trovana_add_window_test name)
 endfunction()
 
 function(trovana_add_xtest name)
-    cmake_parse_arguments(ARG "SANITIZED" "" "LINK;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "SANITIZED" "" "LINK;ENV;LAUNCHER" ${ARGN})
     set(game trovana)
     set(env ${ARG_ENV})
     if(ARG_SANITIZED)
@@ -59,7 +60,7 @@ function(trovana_add_xtest name)
     trovana_link_variant(${name} PRIVATE plain ${ARG_LINK} testsupport)
     target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Gui)
     add_dependencies(${name} ${game})
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "TROVANA_EXECUTABLE=$<TARGET_FILE:${game}>;QT_QPA_PLATFORM=offscreen;${env}"
         LABELS "xvfb" RUN_SERIAL ON TIMEOUT 600)

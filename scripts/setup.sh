@@ -17,6 +17,9 @@ packages=(
     pkg-config libxcb-damage0-dev gdb
     # the start-up benchmark watches the X server directly
     libxcb1-dev
+    # accessibility tests: Qt's switch for its accessibility (a private
+    # header), and the AT-SPI bus read as a screen reader reads it
+    qt6-base-private-dev at-spi2-core dbus-daemon libatspi2.0-dev
     # install checks and packaging
     desktop-file-utils appstream dpkg-dev file
 )

@@ -2,6 +2,7 @@
 
 #include "apptitle.h"
 #include "bevelpanel.h"
+#include "boardspeech.h"
 #include "circleshape.h"
 #include "help.h"
 #include "mnemonics.h"
@@ -83,6 +84,7 @@ TGame::TGame(QWidget* parent, TRandomSource& random)
       random_(random)
 {
     InitPictureResources();
+    SpeakAsGameWindow();
     ui->setupUi(this);
     setObjectName(QStringLiteral("Game"));
     // "&Submeter" and "&Sair" share their letter: the first takes it while it
@@ -100,6 +102,14 @@ TGame::TGame(QWidget* parent, TRandomSource& random)
     setFixedSize(302, 463);
 
     BuildBoardRows();
+    // What screen readers hear of the parts laid out above (the rows name
+    // theirs as they are built).
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        SpeakAsEntrySlot(*Shape(Composed("Atual", slot)), slot);
+        SpeakAsHiddenPeg(*Shape(Composed("Segredo", slot)), slot);
+    }
+    for (TCircleShape* colour : ui->PainelCores->findChildren<TCircleShape*>())
+        SpeakAsColourChoice(*colour);
     SetHelpGlyph();
     SetLidPicture();
 
@@ -135,12 +145,16 @@ void TGame::BuildBoardRows()
         auto* results = NewBoardPanel(ui->Panel1, Composed("pr", RowCount + 1 - row),
                                       QRect(ResultPanelLeft, top, ResultPanelWidth, RowHeight));
         for (int hole = 1; hole <= SlotCount; ++hole)
-            NewBoardShape(results, Composed("r", row, hole),
-                          QRect(HolePlaces[hole - 1], QSize(HoleSize, HoleSize)));
+            SpeakAsResultHole(*NewBoardShape(results, Composed("r", row, hole),
+                                             QRect(HolePlaces[hole - 1], QSize(HoleSize, HoleSize))),
+                              row, hole);
         auto* board = NewBoardPanel(ui->Panel1, Composed("pp", row),
                                     QRect(BoardPanelLeft, top, BoardPanelWidth, RowHeight));
         for (int slot = 1; slot <= SlotCount; ++slot)
-            NewBoardShape(board, Composed("p", row, slot), QRect(PegLefts[slot - 1], PegTop, PegSize, PegSize));
+            SpeakAsBoardPeg(*NewBoardShape(board, Composed("p", row, slot),
+                                           QRect(PegLefts[slot - 1], PegTop, PegSize, PegSize)),
+                            row, slot);
+        SpeakAsBoardRow(*board, *results, row);
         results->stackUnder(ui->lidPanel);
         board->stackUnder(ui->lidPanel);
     }

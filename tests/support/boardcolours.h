@@ -13,18 +13,26 @@ inline const QColor Silver(SilverRgb);
 inline const QColor Black(BlackRgb);
 inline const QColor White(WhiteRgb);
 
-// The colour of each code, with the name of its colour shape on the bar.
+// The colour of each code, with the name of its colour shape on the bar and
+// the game's Portuguese word for it (UTF-8), which a screen reader speaks.
 struct TCodeColour {
     const char* Name;
     const char* Shape;
     QRgb Rgb;
+    const char* Word;
 };
 constexpr int CodeCount = 6;
 constexpr TCodeColour CodeColours[CodeCount] = {
-    {"blue", "Shape5", qRgb(0, 0, 255)},           {"yellow", "sbAmarelo", qRgb(255, 255, 0)},
-    {"lime", "sbVerde", qRgb(0, 255, 0)},          {"red", "sbVermelho", qRgb(255, 0, 0)},
-    {"fuchsia", "sbLilas", qRgb(255, 0, 255)},     {"aqua", "sbAzulPiscina", qRgb(0, 255, 255)},
+    {"blue", "Shape5", qRgb(0, 0, 255), "azul"},
+    {"yellow", "sbAmarelo", qRgb(255, 255, 0), "amarelo"},
+    {"lime", "sbVerde", qRgb(0, 255, 0), "verde"},
+    {"red", "sbVermelho", qRgb(255, 0, 0), "vermelho"},
+    {"fuchsia", "sbLilas", qRgb(255, 0, 255), "lilás"},
+    {"aqua", "sbAzulPiscina", qRgb(0, 255, 255), "azul-piscina"},
 };
+// The words for the marks.
+constexpr const char* BlackMarkWord = "preto";
+constexpr const char* WhiteMarkWord = "branco";
 
 // The colour shown for a code.
 inline QColor CodeColour(int code) { return QColor(CodeColours[code].Rgb); }

@@ -1,5 +1,7 @@
 #include "bevelpanel.h"
 
+#include "boardaccessibility.h"
+
 #include <QPainter>
 
 namespace {
@@ -27,6 +29,7 @@ TBevelPanel::TBevelPanel(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
+    InstallBoardAccessibility();
 }
 
 void TBevelPanel::setOuterBevel(Bevel bevel)

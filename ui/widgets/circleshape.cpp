@@ -1,10 +1,16 @@
 #include "circleshape.h"
 
+#include "boardaccessibility.h"
+
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
 // The shape paints the circle alone; its corners show the parent beneath.
-TCircleShape::TCircleShape(QWidget* parent) : QWidget(parent) {}
+TCircleShape::TCircleShape(QWidget* parent) : QWidget(parent)
+{
+    InstallBoardAccessibility();
+}
 
 void TCircleShape::setBrushColor(const QColor& color)
 {
@@ -12,6 +18,7 @@ void TCircleShape::setBrushColor(const QColor& color)
         return;
     brush_ = color;
     update();
+    announceName();
 }
 
 void TCircleShape::setPenColor(const QColor& color)
@@ -20,6 +27,40 @@ void TCircleShape::setPenColor(const QColor& color)
         return;
     pen_ = color;
     update();
+    announceName();
+}
+
+void TCircleShape::setNamer(TNamer namer)
+{
+    namer_ = std::move(namer);
+    announceName();
+}
+
+void TCircleShape::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    announceName();
+}
+
+void TCircleShape::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    announceName();
+}
+
+// Only a real change is told: hiding the colour bar hides its shapes, whose
+// names stay the same. The name is followed also while no screen reader
+// listens, so that one that comes later hears no stale change.
+void TCircleShape::announceName()
+{
+    const QString name = spokenName();
+    if (name == announced_)
+        return;
+    announced_ = name;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TCircleShape::paintEvent(QPaintEvent*)

@@ -1,0 +1,483 @@
+// The board as a screen reader hears it: the built program runs on a private
+// X server with Qt's AT-SPI bridge switched on, inside a private D-Bus
+// session with its own accessibility bus, and the test reads the board
+// through libatspi as a screen reader does, while it plays with the mouse.
+//
+// The test functions run in order and play one session: a fresh game, one
+// try, giving up. What the tree says is held against the pixels on screen.
+//
+// Run it inside its own session bus: dbus-run-session -- tst_atspi.
+
+#include "boardcolours.h"
+#include "boardgeometry.h"
+#include "windows1252.h"
+#include "xsession.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QtTest>
+
+#include <atspi/atspi.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+using namespace Board;
+
+namespace {
+
+constexpr int WaitMs = 15000;
+constexpr QSize ScreenSize(1024, 768);
+
+// One node of the accessibility tree as a screen reader gets it.
+struct TSpoken {
+    QString role;
+    QString name;
+    bool showing = false;
+    QStringList interfaces;
+};
+using TTree = QList<TSpoken>;
+
+QString TakeString(gchar* text)
+{
+    const QString copy = QString::fromUtf8(text ? text : "");
+    g_free(text);
+    return copy;
+}
+
+void Read(AtspiAccessible* node, TTree& tree, int depth = 0)
+{
+    GError* error = nullptr;
+    TSpoken spoken;
+    spoken.name = TakeString(atspi_accessible_get_name(node, &error));
+    g_clear_error(&error);
+    spoken.role = TakeString(atspi_accessible_get_role_name(node, &error));
+    g_clear_error(&error);
+    if (AtspiStateSet* states = atspi_accessible_get_state_set(node)) {
+        spoken.showing = atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
+        g_object_unref(states);
+    }
+    if (GArray* interfaces = atspi_accessible_get_interfaces(node)) {
+        for (guint i = 0; i < interfaces->len; ++i)
+            spoken.interfaces << TakeString(g_array_index(interfaces, gchar*, i));
+        g_array_free(interfaces, TRUE);
+    }
+    tree << spoken;
+    const int children = atspi_accessible_get_child_count(node, &error);
+    g_clear_error(&error);
+    for (int i = 0; i < children && depth < 16; ++i) {
+        if (AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, &error)) {
+            Read(child, tree, depth + 1);
+            g_object_unref(child);
+        }
+        g_clear_error(&error);
+    }
+}
+
+// The node whose name begins so; there is one per board part.
+std::optional<TSpoken> Find(const TTree& tree, const QString& start)
+{
+    for (const TSpoken& node : tree) {
+        if (node.name.startsWith(start))
+            return node;
+    }
+    return std::nullopt;
+}
+
+// The colour of the bar's shape at a place, 0 to 5 from the left.
+const TCodeColour& BarColour(int shape) { return CodeColours[ColourBarShapes[shape].Code]; }
+QString Word(int shape) { return QString::fromUtf8(BarColour(shape).Word); }
+
+// What a screen reader should say of a fill seen on screen.
+QString WordOfPixel(QRgb colour, const char* empty)
+{
+    for (const TCodeColour& code : CodeColours) {
+        if (code.Rgb == colour)
+            return QString::fromUtf8(code.Word);
+    }
+    if (colour == BlackRgb)
+        return QLatin1String(BlackMarkWord);
+    if (colour == WhiteRgb)
+        return QLatin1String(WhiteMarkWord);
+    if (colour == SilverRgb)
+        return QString::fromUtf8(empty);
+    return QColor(colour).name();
+}
+
+bool NamesAColour(const QString& name)
+{
+    for (int shape = 0; shape < CodeCount; ++shape) {
+        if (name.contains(Word(shape)))
+            return true;
+    }
+    return false;
+}
+
+QRgb PixelAt(const QImage& view, QPoint point)
+{
+    return view.rect().contains(point) ? (view.pixel(point) | 0xff000000u) : 0;
+}
+
+// The names announced on the bus by "object:property-change:accessible-name"
+// events; a screen reader reads the new name from the event's source.
+QStringList Announced;
+void RecordAnnouncement(AtspiEvent* event, void*)
+{
+    if (event->source)
+        Announced << TakeString(atspi_accessible_get_name(event->source, nullptr));
+    g_boxed_free(ATSPI_TYPE_EVENT, event);
+}
+
+// The board's own shapes: pegs, holes, entry slots, hidden pegs, colours.
+bool IsBoardShape(const TSpoken& node)
+{
+    if (node.role != QLatin1String("image"))
+        return false;
+    for (const char* start : {"Linha ", "Tentativa, ", "Segredo, ", "Cor "}) {
+        if (node.name.startsWith(QLatin1String(start)))
+            return true;
+    }
+    return false;
+}
+
+// The try that the test plays: slot and colour shape, in the order pressed.
+struct TChoice {
+    int slot;
+    int shape;
+};
+// Places on the bar: aqua, lime, red, fuchsia, blue, yellow.
+constexpr int Aqua = 0, Lime = 1, Red = 2, Yellow = 5;
+constexpr TChoice Try[SlotCount] = {{1, Red}, {2, Yellow}, {3, Aqua}, {4, Lime}};
+
+} // namespace
+
+class TestAtspi : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void freshBoard();
+    void playTry();
+    void giveUp();
+    void cleanupTestCase();
+
+private:
+    QPoint OnScreen(QPoint client) const { return window_.topLeft() + client; }
+    bool Press(QPoint client) const { return session_->Click(OnScreen(client)); }
+    QImage View() const;
+    TTree ReadBoard() const;
+    // Reads the tree until the check finds nothing wrong, and keeps it in
+    // heard_; at the time limit returns what was wrong last.
+    QStringList WaitUntil(const std::function<QStringList(const TTree&)>& check);
+    std::optional<qulonglong> OtherWindowOfTheProgram() const;
+
+    std::unique_ptr<TXSession> session_;
+    std::unique_ptr<QProcess> busLauncher_;
+    std::unique_ptr<QProcess> game_;
+    qulonglong windowId_ = 0;
+    QRect window_;
+    AtspiAccessible* application_ = nullptr;
+    AtspiEventListener* listener_ = nullptr;
+    TTree heard_;
+};
+
+#define QVERIFY_HEARD(check)                                                                                         \
+    do {                                                                                                             \
+        const QStringList wrong_ = WaitUntil(check);                                                                 \
+        if (!wrong_.isEmpty())                                                                                       \
+            QFAIL(qPrintable(wrong_.join(QStringLiteral("\n   "))));                                                 \
+    } while (false)
+
+QImage TestAtspi::View() const
+{
+    const QImage screen = session_->Screenshot();
+    return screen.isNull() ? screen : screen.copy(window_);
+}
+
+TTree TestAtspi::ReadBoard() const
+{
+    TTree tree;
+    Read(application_, tree);
+    return tree;
+}
+
+QStringList TestAtspi::WaitUntil(const std::function<QStringList(const TTree&)>& check)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QStringList wrong;
+    for (;;) {
+        const TTree tree = ReadBoard();
+        wrong = check(tree);
+        if (wrong.isEmpty()) {
+            heard_ = tree;
+            return {};
+        }
+        if (clock.elapsed() > WaitMs)
+            return wrong;
+        QTest::qWait(100);
+    }
+}
+
+std::optional<qulonglong> TestAtspi::OtherWindowOfTheProgram() const
+{
+    for (qulonglong window : session_->Windows(QStringLiteral("^Trovana$"), true)) {
+        if (window != windowId_)
+            return window;
+    }
+    return std::nullopt;
+}
+
+void TestAtspi::initTestCase()
+{
+    QVERIFY2(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"),
+             "no session bus: run the test under dbus-run-session");
+    const QString program = qEnvironmentVariable("TROVANA_EXECUTABLE");
+    QVERIFY2(!program.isEmpty(), "TROVANA_EXECUTABLE names no program");
+    session_ = std::make_unique<TXSession>(ScreenSize.width(), ScreenSize.height());
+    QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
+
+    // The accessibility bus, as a desktop session starts it. It announces
+    // its address on the X server's root window once it is up; the game's
+    // bridge and libatspi find it through the session bus or that property.
+    busLauncher_ = session_->Start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
+                                   {QStringLiteral("--launch-immediately")});
+    QVERIFY2(busLauncher_->state() == QProcess::Running, qPrintable(busLauncher_->errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        session_->Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("AT_SPI_BUS")})
+            .value_or(QString())
+            .contains(QLatin1String("unix:")),
+        WaitMs);
+    qputenv("DISPLAY", session_->Display().toLocal8Bit());
+    QVERIFY(atspi_init() >= 0);
+
+    // Listen for name changes before the game starts, so that its bridge
+    // sends them from the start.
+    listener_ = atspi_event_listener_new(&RecordAnnouncement, nullptr, nullptr);
+    GError* error = nullptr;
+    QVERIFY2(atspi_event_listener_register(listener_, "object:property-change:accessible-name", &error),
+             error ? error->message : "");
+
+    QProcessEnvironment bridgeOn;
+    bridgeOn.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    game_ = session_->Start(program, {}, bridgeOn);
+    QVERIFY2(game_->state() == QProcess::Running, qPrintable(program + QStringLiteral(": ") + game_->errorString()));
+    const auto window = session_->WaitForWindow(QStringLiteral("^Trovana$"), 30000);
+    QVERIFY2(window, "no window \"Trovana\" was shown");
+    windowId_ = *window;
+    const auto geometry = session_->Geometry(windowId_);
+    QVERIFY(geometry);
+    window_ = *geometry;
+
+    // The game among the desktop's applications: the one with the frame "Trovana".
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    QElapsedTimer clock;
+    clock.start();
+    while (!application_ && clock.elapsed() < 30000) {
+        const int count = atspi_accessible_get_child_count(desktop, nullptr);
+        for (int i = 0; i < count && !application_; ++i) {
+            AtspiAccessible* candidate = atspi_accessible_get_child_at_index(desktop, i, nullptr);
+            if (!candidate)
+                continue;
+            // Every read goes to the game, none to libatspi's cache.
+            atspi_accessible_set_cache_mask(candidate, ATSPI_CACHE_NONE);
+            TTree top;
+            Read(candidate, top, 15);
+            if (top.size() > 1 && top[1].name == QLatin1String("Trovana"))
+                application_ = candidate;
+            else
+                g_object_unref(candidate);
+        }
+        if (!application_)
+            QTest::qWait(200);
+    }
+    g_object_unref(desktop);
+    QVERIFY2(application_, "the game did not show on the accessibility bus");
+}
+
+// Right after start-up: every part of the board is named, the colour bar
+// and the entry row show, the hidden pegs neither show nor name a colour,
+// and no shape offers an action.
+void TestAtspi::freshBoard()
+{
+    QVERIFY_HEARD([](const TTree& tree) {
+        QStringList wrong;
+        const auto frame = Find(tree, QStringLiteral("Trovana"));
+        if (!frame || frame->role != QLatin1String("frame"))
+            wrong << QStringLiteral("the window is no frame named \"Trovana\"");
+        for (int row = 1; row <= 10; ++row) {
+            for (int n = 1; n <= SlotCount; ++n) {
+                for (const QString& name : {QStringLiteral("Linha %1, peça %2: vazio").arg(row).arg(n),
+                                            QStringLiteral("Linha %1, furo %2: vazio").arg(row).arg(n)}) {
+                    const auto node = Find(tree, name);
+                    if (!node || node->name != name || !node->showing)
+                        wrong << QStringLiteral("no showing \"%1\"").arg(name);
+                }
+            }
+        }
+        for (int shape = 0; shape < CodeCount; ++shape) {
+            const auto node = Find(tree, QStringLiteral("Cor ") + Word(shape));
+            if (!node || !node->showing)
+                wrong << QStringLiteral("colour \"%1\" not showing").arg(Word(shape));
+        }
+        const auto selected = Find(tree, QStringLiteral("Tentativa, casa 1: vazia, selecionada"));
+        if (!selected || !selected->showing)
+            wrong << QStringLiteral("entry slot 1 not showing empty and selected");
+        for (const TSpoken& node : tree) {
+            if (IsBoardShape(node) && node.interfaces.contains(QLatin1String("Action")))
+                wrong << QStringLiteral("\"%1\" offers actions").arg(node.name);
+            if (!ToWindows1252(node.name))
+                wrong << QStringLiteral("\"%1\" lies outside Windows-1252").arg(node.name);
+            if (node.name.startsWith(QLatin1String("Segredo, peça")) && (node.showing || NamesAColour(node.name)))
+                wrong << QStringLiteral("hidden peg tells: \"%1\"%2")
+                             .arg(node.name, node.showing ? QStringLiteral(", showing") : QString());
+            if (NamesAColour(node.name) && !node.name.startsWith(QLatin1String("Cor ")))
+                wrong << QStringLiteral("a colour before any try: \"%1\"").arg(node.name);
+        }
+        return wrong;
+    });
+}
+
+// One try played with the mouse: the names of row 1's pegs and marks say
+// what the screen shows there, the screen reader was told of each as it was
+// painted, and the hidden pegs still name no colour.
+void TestAtspi::playTry()
+{
+    for (int game = 1;; ++game) {
+        QVERIFY2(game <= 3, "three games in a row were won by the first try");
+        for (const TChoice& choice : Try) {
+            QVERIFY(Press(Middle(EntrySlot(1, choice.slot))));
+            QVERIFY(Press(Middle(ColourShapeAt(1, choice.shape))));
+        }
+        QVERIFY_HEARD([](const TTree& tree) {
+            QStringList wrong;
+            for (const TChoice& choice : Try) {
+                const QString name = QStringLiteral("Tentativa, casa %1: %2").arg(choice.slot).arg(Word(choice.shape));
+                if (!Find(tree, name))
+                    wrong << QStringLiteral("no \"%1\"").arg(name);
+            }
+            return wrong;
+        });
+        Announced.clear();
+        QVERIFY(Press(Middle(SubmeterButton)));
+        QVERIFY_HEARD([](const TTree& tree) {
+            const auto last = Find(tree, QStringLiteral("Linha 1, peça 4: "));
+            if (!last || last->name.endsWith(QLatin1String("vazio")))
+                return QStringList{QStringLiteral("row 1 not painted yet")};
+            return QStringList();
+        });
+
+        // The screen shows the try when the tree has it, or a moment later.
+        QStringList heardRow;
+        for (int n = 1; n <= SlotCount; ++n)
+            heardRow << Find(heard_, QStringLiteral("Linha 1, peça %1: ").arg(n)).value_or(TSpoken{}).name;
+        for (int n = 1; n <= SlotCount; ++n)
+            heardRow << Find(heard_, QStringLiteral("Linha 1, furo %1: ").arg(n)).value_or(TSpoken{}).name;
+        int blacks = 0;
+        const auto seenRow = [this, &blacks] {
+            const QImage view = View();
+            QStringList names;
+            for (int n = 1; n <= SlotCount; ++n)
+                names << QStringLiteral("Linha 1, peça %1: %2").arg(n).arg(WordOfPixel(PixelAt(view, Middle(Peg(1, n))), "vazio"));
+            blacks = 0;
+            for (int n = 1; n <= SlotCount; ++n) {
+                const QRgb hole = PixelAt(view, Middle(Hole(1, n)));
+                names << QStringLiteral("Linha 1, furo %1: %2").arg(n).arg(WordOfPixel(hole, "vazio"));
+                blacks += hole == BlackRgb ? 1 : 0;
+            }
+            return names;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(seenRow(), heardRow, WaitMs);
+        if (blacks < SlotCount) {
+            // Each painted peg and mark was announced by its new name.
+            for (const QString& name : heardRow) {
+                if (!name.endsWith(QLatin1String("vazio")))
+                    QTRY_VERIFY2_WITH_TIMEOUT(Announced.contains(name), qPrintable(name), WaitMs);
+            }
+            break;
+        }
+        qInfo("The try found the hidden code; closing the win message and starting a new game.");
+        std::optional<qulonglong> message;
+        QTRY_VERIFY_WITH_TIMEOUT((message = OtherWindowOfTheProgram()).has_value(), WaitMs);
+        QVERIFY(session_->Focus(*message));
+        QVERIFY(session_->Key(QStringLiteral("Return")));
+        QTRY_VERIFY_WITH_TIMEOUT(!OtherWindowOfTheProgram(), WaitMs);
+        QVERIFY(Press(Middle(NovoJogoButton)));
+        QVERIFY_HEARD([](const TTree& tree) {
+            return Find(tree, QStringLiteral("Linha 1, peça 1: vazio")) ? QStringList()
+                                                                       : QStringList{QStringLiteral("no new game")};
+        });
+    }
+
+    QStringList board;
+    for (const TSpoken& node : heard_)
+        board << QStringLiteral("%1 \"%2\"%3").arg(node.role, node.name, node.showing ? QString() : QStringLiteral(" (not showing)"));
+    qInfo("The board after one try, as the accessibility bus gave it:\n%s", qPrintable(board.join(QLatin1Char('\n'))));
+
+    // Apart from the colour bar and the try itself (row 1 and nothing else),
+    // no name tells a colour: not the hidden pegs, which still do not show.
+    for (const TSpoken& node : heard_) {
+        if (node.name.startsWith(QLatin1String("Segredo, peça")))
+            QVERIFY2(!node.showing && !NamesAColour(node.name), qPrintable(node.name));
+        else if (NamesAColour(node.name))
+            QVERIFY2(node.name.startsWith(QLatin1String("Cor ")) || node.name.startsWith(QLatin1String("Linha 1, ")),
+                     qPrintable(node.name));
+    }
+    QVERIFY(Find(heard_, QStringLiteral("Tentativa, casa 1: vazia, selecionada")));
+}
+
+// "Desistir" uncovers the code: the hidden pegs show and name the colours
+// that the screen shows at their places; the colour bar and the entry row no
+// longer show.
+void TestAtspi::giveUp()
+{
+    QVERIFY(Press(Middle(DesistirButton)));
+    QVERIFY_HEARD([](const TTree& tree) {
+        QStringList wrong;
+        for (int slot = 1; slot <= SlotCount; ++slot) {
+            const auto peg = Find(tree, QStringLiteral("Segredo, peça %1: ").arg(slot));
+            if (!peg || !peg->showing || !NamesAColour(peg->name))
+                wrong << QStringLiteral("hidden peg %1 not uncovered: \"%2\"").arg(slot).arg(peg ? peg->name : QString());
+        }
+        for (const TSpoken& node : tree) {
+            if ((node.name.startsWith(QLatin1String("Cor ")) || node.name.startsWith(QLatin1String("Tentativa")))
+                && node.showing)
+                wrong << QStringLiteral("still showing: \"%1\"").arg(node.name);
+        }
+        return wrong;
+    });
+    QStringList heard;
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        heard << Find(heard_, QStringLiteral("Segredo, peça %1: ").arg(slot)).value_or(TSpoken{}).name;
+    const auto seen = [this] {
+        const QImage view = View();
+        QStringList names;
+        for (int slot = 1; slot <= SlotCount; ++slot)
+            names << QStringLiteral("Segredo, peça %1: %2").arg(slot).arg(WordOfPixel(PixelAt(view, Middle(HiddenPeg(slot))), "vazio"));
+        return names;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(seen(), heard, WaitMs);
+}
+
+void TestAtspi::cleanupTestCase()
+{
+    if (listener_) {
+        atspi_event_listener_deregister(listener_, "object:property-change:accessible-name", nullptr);
+        g_object_unref(listener_);
+    }
+    if (application_)
+        g_object_unref(application_);
+    for (QProcess* process : {game_.get(), busLauncher_.get()}) {
+        if (process && process->state() != QProcess::NotRunning) {
+            process->terminate();
+            if (!process->waitForFinished(5000)) {
+                process->kill();
+                process->waitForFinished(2000);
+            }
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(TestAtspi)
+#include "tst_atspi.moc"
