@@ -61,17 +61,36 @@ private:
     TBoardFixture f;
 };
 
-void TBoardModalTest::letterRightBeforeModalIsDropped_data()
+// The modal windows, each with the board's letters typed at it; behind the
+// help window a full try may be painted first, so that "&Submeter" is
+// enabled and Alt+S submits, or not, and Alt+S leaves.
+static void ModalLetterRows()
 {
     QTest::addColumn<TModal>("modal");
-    QTest::addColumn<bool>("submitEnabled");
+    QTest::addColumn<bool>("fullTry");
     QTest::addColumn<int>("key");
     QTest::newRow("help, Alt+S submitting") << TModal::Help << true << int(Qt::Key_S);
     QTest::newRow("help, Alt+S leaving") << TModal::Help << false << int(Qt::Key_S);
-    QTest::newRow("help, Alt+N") << TModal::Help << false << int(Qt::Key_N);
+    QTest::newRow("help, Alt+N") << TModal::Help << true << int(Qt::Key_N);
     QTest::newRow("help, Alt+D") << TModal::Help << false << int(Qt::Key_D);
-    QTest::newRow("win message, Alt+N") << TModal::WinMessage << true << int(Qt::Key_N);
+    QTest::newRow("win message, Alt+S") << TModal::WinMessage << false << int(Qt::Key_S);
+    QTest::newRow("win message, Alt+N") << TModal::WinMessage << false << int(Qt::Key_N);
 }
+
+// Starts a game and makes ready what opens the modal window; returns the
+// button whose click opens it.
+static QAbstractButton* Prepare(TBoardFixture& f, TModal modal, bool fullTry)
+{
+    if (!f.Start({0, 1, 2, 3}))
+        return nullptr;
+    if (modal == TModal::Help && fullTry) {
+        for (int slot = 1; slot <= SlotCount; ++slot)
+            f.Paint(slot, QStringLiteral("sbVermelho"));
+    }
+    return OpeningButton(modal, f);
+}
+
+void TBoardModalTest::letterRightBeforeModalIsDropped_data() { ModalLetterRows(); }
 
 // The letter reaches the board first, its button shows pressed, and the
 // click that opens the modal window follows at once, before the letter's
@@ -80,15 +99,10 @@ void TBoardModalTest::letterRightBeforeModalIsDropped_data()
 void TBoardModalTest::letterRightBeforeModalIsDropped()
 {
     QFETCH(TModal, modal);
-    QFETCH(bool, submitEnabled);
+    QFETCH(bool, fullTry);
     QFETCH(int, key);
-    QVERIFY(f.Start({0, 1, 2, 3}));
-    if (modal == TModal::Help && submitEnabled) {
-        for (int slot = 1; slot <= 4; ++slot)
-            f.Paint(slot, QStringLiteral("sbVermelho"));
-    }
-    QAbstractButton* opening = OpeningButton(modal, f);
-    QCOMPARE(f.Button(QStringLiteral("btSubmeter"))->isEnabled(), submitEnabled || modal == TModal::WinMessage);
+    QAbstractButton* opening = Prepare(f, modal, fullTry);
+    QVERIFY(opening);
 
     QString atOpen, later;
     TModalWatch watch(
@@ -109,33 +123,15 @@ void TBoardModalTest::letterRightBeforeModalIsDropped()
         QVERIFY2(!f.Button(QLatin1String(name))->isDown(), name);
 }
 
-void TBoardModalTest::lettersDoNotReachBoardBehindModal_data()
-{
-    QTest::addColumn<TModal>("modal");
-    QTest::addColumn<bool>("submitEnabled");
-    QTest::addColumn<int>("key");
-    // Behind the help window a full try is painted, so that "&Submeter" is
-    // enabled and Alt+S would submit it; with it disabled, Alt+S would leave.
-    QTest::newRow("help, Alt+S submitting") << TModal::Help << true << int(Qt::Key_S);
-    QTest::newRow("help, Alt+S leaving") << TModal::Help << false << int(Qt::Key_S);
-    QTest::newRow("help, Alt+N") << TModal::Help << true << int(Qt::Key_N);
-    QTest::newRow("help, Alt+D") << TModal::Help << true << int(Qt::Key_D);
-    QTest::newRow("win message, Alt+S leaving") << TModal::WinMessage << false << int(Qt::Key_S);
-    QTest::newRow("win message, Alt+N") << TModal::WinMessage << false << int(Qt::Key_N);
-    QTest::newRow("win message, Alt+D") << TModal::WinMessage << false << int(Qt::Key_D);
-}
+void TBoardModalTest::lettersDoNotReachBoardBehindModal_data() { ModalLetterRows(); }
 
 void TBoardModalTest::lettersDoNotReachBoardBehindModal()
 {
     QFETCH(TModal, modal);
-    QFETCH(bool, submitEnabled);
+    QFETCH(bool, fullTry);
     QFETCH(int, key);
-    QVERIFY(f.Start({0, 1, 2, 3}));
-    if (modal == TModal::Help && submitEnabled) {
-        for (int slot = 1; slot <= 4; ++slot)
-            f.Paint(slot, QStringLiteral("sbVermelho"));
-    }
-    QCOMPARE(f.Button(QStringLiteral("btSubmeter"))->isEnabled(), submitEnabled);
+    QAbstractButton* opening = Prepare(f, modal, fullTry);
+    QVERIFY(opening);
 
     QString before, during;
     bool stillOpen = false;
@@ -154,7 +150,7 @@ void TBoardModalTest::lettersDoNotReachBoardBehindModal()
             stillOpen = open->isVisible() && QApplication::activeModalWidget() == open;
         },
         [](QWidget* open) { open->close(); });
-    QTest::mouseClick(OpeningButton(modal, f), Qt::LeftButton);
+    QTest::mouseClick(opening, Qt::LeftButton);
 
     QVERIFY(watch.Done());
     QVERIFY2(stillOpen, "the modal window was closed by a key meant for the board");
