@@ -173,17 +173,32 @@ TBevelPanel* TGame::Panel(const QString& name) const
 void TGame::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous() && !activated_)
-        CentreOnScreen(this);
+    if (event->spontaneous() || activated_)
+        return;
+    CentreOnScreen(this);
+    // The program shows its board as the active window, and showing it is
+    // its first activation. X11 reports the activation only once the window
+    // is on the screen and painted, if at all (a window manager may keep the
+    // focus elsewhere), so the first activation is taken here, before the
+    // first paint: the first picture of the board is the first game.
+    FirstActivation();
 }
 
 void TGame::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {
-        activated_ = true;
-        FormActivate();
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FirstActivation();
+}
+
+// Only the first activation starts a game; coming back to the board later
+// (from the help window, the win message or another program) starts none.
+void TGame::FirstActivation()
+{
+    if (activated_)
+        return;
+    activated_ = true;
+    FormActivate();
 }
 
 void TGame::FormActivate()

@@ -31,6 +31,7 @@ protected:
 
 private:
     // Event handlers.
+    void FirstActivation();
     void FormActivate();
     void btNovoJogoClick();
     void btSubmeterClick();
