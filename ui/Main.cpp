@@ -2,6 +2,7 @@
 
 #include "apptitle.h"
 #include "bevelpanel.h"
+#include "centredmessagebox.h"
 #include "circleshape.h"
 #include "help.h"
 #include "pictures.h"
@@ -10,7 +11,6 @@
 #include "ui_Main.h"
 
 #include <QBitmap>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -57,19 +57,6 @@ TBevelPanel* NewBoardPanel(QWidget* parent, const QString& name, QRect place)
     panel->setGeometry(place);
     return panel;
 }
-
-// A message box that stands in the middle of the screen once it has its size.
-class TCentredMessageBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    void showEvent(QShowEvent* event) override
-    {
-        QMessageBox::showEvent(event);
-        CentreOnScreen(this);
-    }
-};
 
 } // namespace
 
@@ -317,15 +304,8 @@ void TGame::Reveal()
 
 void TGame::ShowWinMessage(const QString& message)
 {
-    TCentredMessageBox box(this);
+    TCentredMessageBox box(ApplicationTitle(), message, this);
     box.setObjectName(QStringLiteral("winMessage"));
-    box.setWindowTitle(ApplicationTitle());
-    box.setIcon(QMessageBox::NoIcon);
-    box.setText(message);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* ok = box.addButton(QMessageBox::Ok);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
