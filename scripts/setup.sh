@@ -10,6 +10,8 @@ packages=(
     fonts-liberation
     # real-window tests and screenshots
     xvfb xauth xdotool x11-apps x11-utils imagemagick
+    # a window manager for the tests of frames and title bars
+    openbox
     # start-up tests: watching the X server, holding the program mid-start
     pkg-config libxcb-damage0-dev gdb
     # the start-up benchmark watches the X server directly

@@ -1,6 +1,7 @@
 #include "xsession.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -77,6 +78,31 @@ std::unique_ptr<QProcess> TXSession::Start(const QString& program, const QString
     process->start();
     process->waitForStarted(5000);
     return process;
+}
+
+std::unique_ptr<QProcess> TXSession::StartWindowManager() const
+{
+    // Openbox runs its start-up command once it has taken over the screen.
+    // Its home is the session's private folder: its own defaults, not the
+    // user's configuration.
+    if (!runtimeDir_.isValid())
+        return nullptr;
+    const QString ready = runtimeDir_.filePath(QStringLiteral("window-manager-ready"));
+    QFile::remove(ready);
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("HOME"), runtimeDir_.path());
+    extra.insert(QStringLiteral("XDG_CONFIG_HOME"), runtimeDir_.path());
+    auto manager = Start(QStringLiteral("openbox"),
+                         {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                          QStringLiteral("touch '%1'").arg(ready)},
+                         extra);
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(ready) && manager->state() == QProcess::Running && clock.elapsed() < 15000)
+        QThread::msleep(20);
+    if (!QFile::exists(ready))
+        return nullptr;
+    return manager;
 }
 
 std::optional<QString> TXSession::Run(const QString& tool, const QStringList& arguments, int timeoutMs) const

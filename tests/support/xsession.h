@@ -31,6 +31,11 @@ public:
     std::unique_ptr<QProcess> Start(const QString& program, const QStringList& arguments,
                                     const QProcessEnvironment& extra) const;
 
+    // Starts a window manager (openbox, with its own defaults) on this
+    // display and waits until it manages windows; the caller owns it.
+    // Nothing if it did not come up.
+    std::unique_ptr<QProcess> StartWindowManager() const;
+
     // Runs a helper tool (xdotool, xwininfo, ...) on this display and returns
     // its standard output, or nothing if it failed or timed out.
     std::optional<QString> Run(const QString& tool, const QStringList& arguments, int timeoutMs = 10000) const;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -42,11 +43,16 @@ int TCentredMessageBox::CaptionRoomWidth(const QString& caption)
 
 void TCentredMessageBox::showEvent(QShowEvent* event)
 {
-    // Qt fixes the box's size here, with a caption allowance too small for
-    // most title bars; widen it before placing it.
+    // Qt fixes the box's size here, and again whenever its layout changes,
+    // from the layout's minimum width and a caption allowance too small for
+    // most title bars. Widening the text's minimum widens every later fixing
+    // too.
     QMessageBox::showEvent(event);
-    const int wanted = CaptionRoomWidth(windowTitle());
-    if (width() < wanted)
-        setFixedSize(wanted, height());
+    const int missing = CaptionRoomWidth(windowTitle()) - width();
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (missing > 0 && label) {
+        label->setMinimumWidth(label->width() + missing);
+        setFixedSize(width() + missing, height());
+    }
     CentreOnScreen(this);
 }
