@@ -30,8 +30,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Event handlers.
+    // Starts the game on the board's first activation only.
     void FirstActivation();
+
+    // Event handlers.
     void FormActivate();
     void btNovoJogoClick();
     void btSubmeterClick();
