@@ -3,6 +3,7 @@
 #include "apptitle.h"
 #include "bevelpanel.h"
 #include "boardspeech.h"
+#include "centredmessagebox.h"
 #include "circleshape.h"
 #include "help.h"
 #include "mnemonics.h"
@@ -12,7 +13,6 @@
 #include "ui_Main.h"
 
 #include <QBitmap>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
@@ -60,19 +60,6 @@ TBevelPanel* NewBoardPanel(QWidget* parent, const QString& name, QRect place)
     panel->setGeometry(place);
     return panel;
 }
-
-// A message box that stands in the middle of the screen once it has its size.
-class TCentredMessageBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    void showEvent(QShowEvent* event) override
-    {
-        QMessageBox::showEvent(event);
-        CentreOnScreen(this);
-    }
-};
 
 } // namespace
 
@@ -198,17 +185,32 @@ TBevelPanel* TGame::Panel(const QString& name) const
 void TGame::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous() && !activated_)
-        CentreOnScreen(this);
+    if (event->spontaneous() || activated_)
+        return;
+    CentreOnScreen(this);
+    // The program shows its board as the active window, and showing it is
+    // its first activation. X11 reports the activation only once the window
+    // is on the screen and painted, if at all (a window manager may keep the
+    // focus elsewhere), so the first activation is taken here, before the
+    // first paint: the first picture of the board is the first game.
+    FirstActivation();
 }
 
 void TGame::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {
-        activated_ = true;
-        FormActivate();
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FirstActivation();
+}
+
+// Only the first activation starts a game; coming back to the board later
+// (from the help window, the win message or another program) starts none.
+void TGame::FirstActivation()
+{
+    if (activated_)
+        return;
+    activated_ = true;
+    FormActivate();
 }
 
 void TGame::FormActivate()
@@ -335,20 +337,7 @@ void TGame::Reveal()
 
 void TGame::ShowWinMessage(const QString& message)
 {
-    // Owned by the board, so it goes with the board if the board is
-    // destroyed while the message is open.
-    const QPointer<QMessageBox> box = new TCentredMessageBox(this);
-    box->setObjectName(QStringLiteral("winMessage"));
-    box->setWindowTitle(ApplicationTitle());
-    box->setIcon(QMessageBox::NoIcon);
-    box->setText(message);
-    box->setTextFormat(Qt::PlainText);
-    QPushButton* ok = box->addButton(QMessageBox::Ok);
-    box->setDefaultButton(ok);
-    box->setEscapeButton(ok);
-    box->setWindowModality(Qt::ApplicationModal);
-    box->exec();
-    delete box;
+#include <QPointer>
 }
 
 void TGame::btNovoJogoClick()

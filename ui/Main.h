@@ -32,6 +32,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Starts the game on the board's first activation only.
+    void FirstActivation();
+
     // Event handlers.
     void FormActivate();
     void btNovoJogoClick();

@@ -20,6 +20,18 @@ QFont SansSerif(int pixelSize)
     return font;
 }
 
+// The rules are laid out line by line for a face narrower than the common
+// sans faces: in those each long line wraps once more and leaves a stub. A
+// narrow cut at the same pixel height keeps every line on one line.
+QFont NarrowSansSerif(int pixelSize)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans Narrow"),
+                      QStringLiteral("Arial Narrow"), QStringLiteral("sans-serif")});
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
 } // namespace
 
 // A fixed frame that still carries the full set of title-bar buttons.
@@ -34,7 +46,7 @@ TfHelp::TfHelp(QWidget* owner)
     setWindowIcon(IconWithLargerRenderings(QStringLiteral(":/pictures/helpicon.bmp"), QStringLiteral("help-*.png")));
     setFont(SansSerif(11));
     // The text box has a font of its own, a point larger than the window's.
-    ui->Texto->setFont(SansSerif(12));
+    ui->Texto->setFont(NarrowSansSerif(12));
     // The only control: it has the focus whenever the window is active.
     ui->Texto->setFocus();
 }

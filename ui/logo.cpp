@@ -2,6 +2,7 @@
 
 #include "pictures.h"
 #include "screencentre.h"
+#include "titlebaronly.h"
 #include "ui_logo.h"
 
 #include <QDeadlineTimer>
@@ -60,8 +61,11 @@ TfLogo::~TfLogo() = default;
 void TfLogo::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        // The hints first: the frame asked for next depends on them.
+        AskForTitleBarWithoutButtons(this);
         CentreOnScreen(this);
+    }
 }
 
 void PaintAtOnce(QWidget* window)

@@ -230,15 +230,16 @@ void THelpTest::textWrapsAtTheBoxWidth()
     QTextEdit* texto = Texto(*help);
     QCOMPARE(texto->document()->textWidth(), qreal(texto->viewport()->width()));
     QCOMPARE(texto->horizontalScrollBar()->maximum(), 0);
-    // Line 11 is longer than the box is wide: it takes more than one line on
-    // the screen, and line 12 begins a line of its own.
-    const QTextBlock eleven = texto->document()->findBlockByNumber(10);
-    QVERIFY(eleven.layout()->lineCount() >= 2);
-    const QTextBlock twelve = eleven.next();
-    QCOMPARE(twelve.layout()->lineAt(0).textStart(), 0);
+    // A line longer than the box is wide takes more than one line on the
+    // screen, and the next line begins a line of its own.
+    const QString longLine = QStringList(20, QStringLiteral("peça escondida")).join(u' ');
+    texto->setPlainText(longLine + QStringLiteral("\nresposta correta."));
+    const QTextBlock first = texto->document()->firstBlock();
+    QVERIFY(first.layout()->lineCount() >= 2);
+    QCOMPARE(first.next().layout()->lineAt(0).textStart(), 0);
     // The vertical bar is there exactly when the text is taller than the box.
-    const bool taller = texto->document()->size().height() > texto->viewport()->height();
-    QCOMPARE(texto->verticalScrollBar()->isVisible(), taller);
+    texto->setPlainText(QStringList(60, longLine).join(u'\n'));
+    QTRY_VERIFY(texto->verticalScrollBar()->isVisible());
     texto->setPlainText(QStringLiteral("Trovana"));
     QTRY_VERIFY(!texto->verticalScrollBar()->isVisible());
 }

@@ -57,6 +57,7 @@ private:
     void PaintTry(int row);
 
     std::unique_ptr<TXSession> session_;
+    std::unique_ptr<QProcess> windowManager_;
     std::unique_ptr<TRealGame> game_;
 };
 
@@ -66,7 +67,8 @@ void TRealKeysTest::initTestCase()
     QVERIFY2(!program.isEmpty(), "TROVANA_EXECUTABLE names no program");
     session_ = std::make_unique<TXSession>(ScreenSize.width(), ScreenSize.height());
     QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
-    QVERIFY2(session_->StartWindowManager(), qPrintable(session_->Error()));
+    windowManager_ = session_->StartWindowManager();
+    QVERIFY2(windowManager_, "openbox did not come up");
     game_ = std::make_unique<TRealGame>(*session_);
     QVERIFY2(game_->Start(program), qPrintable(game_->Error()));
     QCOMPARE(WaitForRow(), std::optional<int>(1));

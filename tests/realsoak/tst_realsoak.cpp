@@ -75,6 +75,7 @@ private:
 
     std::mt19937 random_;
     std::unique_ptr<TXSession> session_;
+    std::unique_ptr<QProcess> windowManager_;
     std::unique_ptr<TRealGame> game_;
     QString program_;
     int knownRow_ = 1;
@@ -88,7 +89,8 @@ void TRealSoakTest::initTestCase()
     QVERIFY2(!program_.isEmpty(), "TROVANA_EXECUTABLE names no program");
     session_ = std::make_unique<TXSession>(ScreenSize.width(), ScreenSize.height());
     QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
-    QVERIFY2(session_->StartWindowManager(), qPrintable(session_->Error()));
+    windowManager_ = session_->StartWindowManager();
+    QVERIFY2(windowManager_, "openbox did not come up");
     game_ = std::make_unique<TRealGame>(*session_);
 }
 

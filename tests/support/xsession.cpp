@@ -1,6 +1,7 @@
 #include "xsession.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -36,12 +37,6 @@ TXSession::TXSession(int width, int height)
 
 TXSession::~TXSession()
 {
-    if (windowManager_.state() != QProcess::NotRunning) {
-        windowManager_.terminate();
-        if (!windowManager_.waitForFinished(5000))
-            windowManager_.kill();
-        windowManager_.waitForFinished(2000);
-    }
     if (server_.state() != QProcess::NotRunning) {
         server_.terminate();
         if (!server_.waitForFinished(5000)) {
@@ -83,6 +78,31 @@ std::unique_ptr<QProcess> TXSession::Start(const QString& program, const QString
     process->start();
     process->waitForStarted(5000);
     return process;
+}
+
+std::unique_ptr<QProcess> TXSession::StartWindowManager() const
+{
+    // Openbox runs its start-up command once it has taken over the screen.
+    // Its home is the session's private folder: its own defaults, not the
+    // user's configuration.
+    if (!runtimeDir_.isValid())
+        return nullptr;
+    const QString ready = runtimeDir_.filePath(QStringLiteral("window-manager-ready"));
+    QFile::remove(ready);
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("HOME"), runtimeDir_.path());
+    extra.insert(QStringLiteral("XDG_CONFIG_HOME"), runtimeDir_.path());
+    auto manager = Start(QStringLiteral("openbox"),
+                         {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                          QStringLiteral("touch '%1'").arg(ready)},
+                         extra);
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(ready) && manager->state() == QProcess::Running && clock.elapsed() < 15000)
+        QThread::msleep(20);
+    if (!QFile::exists(ready))
+        return nullptr;
+    return manager;
 }
 
 std::optional<QString> TXSession::Run(const QString& tool, const QStringList& arguments, int timeoutMs) const
@@ -183,29 +203,6 @@ QImage TXSession::Screenshot() const
     }
     xcb_disconnect(connection);
     return image;
-}
-
-bool TXSession::StartWindowManager()
-{
-    windowManager_.setProcessEnvironment(Environment());
-    // A configuration of its own would make the window manager's behaviour
-    // depend on the machine's; the defaults are what a user first gets.
-    windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!windowManager_.waitForStarted(5000)) {
-        error_ = QStringLiteral("openbox did not start: ") + windowManager_.errorString();
-        return false;
-    }
-    // A running window manager names itself on the root window.
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 15000 && windowManager_.state() == QProcess::Running) {
-        const auto out = Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        if (out && out->contains(QLatin1String("window id")))
-            return true;
-        QThread::msleep(50);
-    }
-    error_ = QStringLiteral("openbox does not manage windows");
-    return false;
 }
 
 bool TXSession::RequestClose(qulonglong window) const

@@ -31,6 +31,11 @@ public:
     std::unique_ptr<QProcess> Start(const QString& program, const QStringList& arguments,
                                     const QProcessEnvironment& extra) const;
 
+    // Starts a window manager (openbox, with its own defaults) on this
+    // display and waits until it manages windows; the caller owns it.
+    // Nothing if it did not come up.
+    std::unique_ptr<QProcess> StartWindowManager() const;
+
     // Runs a helper tool (xdotool, xwininfo, ...) on this display and returns
     // its standard output, or nothing if it failed or timed out.
     std::optional<QString> Run(const QString& tool, const QStringList& arguments, int timeoutMs = 10000) const;
@@ -51,9 +56,6 @@ public:
     // is no window manager to do so on a click.
     bool Focus(qulonglong window) const;
 
-    // Starts a window manager (openbox) on this display and waits until it
-    // manages windows; it ends with the session.
-    bool StartWindowManager();
     // Asks the window manager to close a window, as its close button does.
     bool RequestClose(qulonglong window) const;
 
@@ -62,7 +64,6 @@ public:
 
 private:
     QProcess server_;
-    QProcess windowManager_;
     // The programs' XDG_RUNTIME_DIR, private to the session, so that Qt does
     // not warn about a missing one.
     QTemporaryDir runtimeDir_;

@@ -1,5 +1,7 @@
 #include "screencentre.h"
 
+#include "frameextents.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -10,13 +12,10 @@ void CentreOnScreen(QWidget* window)
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    const QRect frame = window->frameGeometry();
-    const QRect client = window->geometry();
-    // Before the window is mapped the frame is not known yet: assume none.
-    const int frameExtraWidth = frame.width() - client.width();
-    const int frameExtraHeight = frame.height() - client.height();
-    const QSize outer = window->size() + QSize(frameExtraWidth, frameExtraHeight);
+    const QMargins frame = ExpectedFrame(window);
+    const QSize outer = window->size().grownBy(frame);
     const int left = qMax(0, (area.width() - outer.width()) / 2);
     const int top = qMax(0, (area.height() - outer.height()) / 2);
-    window->move(area.left() + left, area.top() + top);
+    // The client area's place: the frame's corner moved in by the frame.
+    window->setGeometry(QRect(area.topLeft() + QPoint(left + frame.left(), top + frame.top()), window->size()));
 }

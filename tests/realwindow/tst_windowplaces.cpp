@@ -1,0 +1,293 @@
+// Where the program's four windows land, watched from outside: the splash,
+// the board, the help window and the win message, each centred on the
+// screen by its outer size, the window manager's frame included
+// (_NET_FRAME_EXTENTS), and by its client area where no window manager runs.
+// Under the window manager, the splash asks for a caption without buttons
+// and the win message is wide enough to show its whole caption.
+//
+// gdb holds the program while the splash is up and tells the test the
+// hidden code, so that the test can win at the first try as a player would.
+// Set WINDOWPLACES_SAVE_PREFIX (for instance /tmp/places-) to keep a
+// screenshot of each window for a person to look at.
+
+#include "xsession.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr QSize ScreenSize(1280, 1024);
+constexpr int WaitMs = 30000;
+
+// Places in the board's client area, with the colour bar and the entry row
+// over row 1 as a new game has them.
+constexpr QPoint HelpButton(4 + 22, 5 + 20);
+constexpr QPoint SubmeterButton(232 + 31, 133 + 12);
+QPoint EntrySlot(int slot)
+{
+    constexpr int lefts[4] = {6, 46, 90, 130};
+    return {55 + lefts[slot - 1] + 17, 422 + 17};
+}
+QPoint ColourOfCode(int code)
+{
+    // The colour bar's shapes by colour code: blue, yellow, lime, red,
+    // fuchsia, aqua.
+    constexpr int lefts[6] = {114, 141, 32, 59, 87, 5};
+    return {54 + lefts[code] + 12, 379 + 7 + 12};
+}
+
+QString Executable() { return qEnvironmentVariable("TROVANA_EXECUTABLE"); }
+
+// gdb's orders: hold the program where the board's building begins until
+// the test lets it go, and print the hidden code of every game started.
+QString HoldAndTellScript(const QString& stopped, const QString& resume)
+{
+    return QStringLiteral("set debuginfod enabled off\n"
+                          "set breakpoint pending on\n"
+                          "break TGame::TGame\n"
+                          "commands\n"
+                          "silent\n"
+                          "shell touch '%1'; n=0; while [ ! -e '%2' ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done\n"
+                          "continue\n"
+                          "end\n"
+                          "break TGame::StartOfGameDisplay\n"
+                          "commands\n"
+                          "silent\n"
+                          "printf \"SECRET %d %d %d %d\\n\", this->state_.Secret.items._M_elems[0], "
+                          "this->state_.Secret.items._M_elems[1], this->state_.Secret.items._M_elems[2], "
+                          "this->state_.Secret.items._M_elems[3]\n"
+                          "continue\n"
+                          "end\n"
+                          "run\n")
+        .arg(stopped, resume);
+}
+
+// The frame extents the window manager gives a window, or none.
+std::optional<QMargins> FrameExtents(const TXSession& session, qulonglong window)
+{
+    const auto out = session.Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
+                                                           QStringLiteral("_NET_FRAME_EXTENTS")});
+    const auto match = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(out.value_or(QString()));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return QMargins(match.captured(1).toInt(), match.captured(3).toInt(), match.captured(2).toInt(),
+                    match.captured(4).toInt());
+}
+
+// The leftmost and rightmost columns in a strip that hold a pure white
+// pixel: where a title bar draws its caption, on an active window.
+std::pair<int, int> WhiteColumns(const QImage& screen, QRect strip)
+{
+    int first = -1, last = -1;
+    for (int x = strip.left(); x <= strip.right(); ++x)
+        for (int y = strip.top(); y <= strip.bottom(); ++y)
+            if (screen.pixel(x, y) == qRgb(255, 255, 255)) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+} // namespace
+
+class TWindowPlacesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(QFile::exists(Executable()), "TROVANA_EXECUTABLE names no file"); }
+    void everyWindowCentred_data();
+    void everyWindowCentred();
+
+private:
+    // Checks that a window stands centred by its outer size, and returns
+    // that outer place.
+    QRect CheckCentred(const TXSession& session, qulonglong window, const QString& name, bool framed);
+    void Save(const TXSession& session, const QString& name, QRect place);
+};
+
+QRect TWindowPlacesTest::CheckCentred(const TXSession& session, qulonglong window, const QString& name,
+                                      bool framed)
+{
+    const auto client = session.Geometry(window);
+    if (!client) {
+        QTest::qFail(qPrintable(name + QStringLiteral(": no geometry")), __FILE__, __LINE__);
+        return {};
+    }
+    // The window manager may take a moment to write the extents of a window
+    // it has just framed.
+    std::optional<QMargins> frame = FrameExtents(session, window);
+    for (int i = 0; framed && !frame && i < 50; ++i, QThread::msleep(100))
+        frame = FrameExtents(session, window);
+    if (framed != frame.has_value() || (framed && frame->top() <= 0)) {
+        QTest::qFail(qPrintable(name + QStringLiteral(": frame extents %1").arg(frame ? "present" : "missing")),
+                     __FILE__, __LINE__);
+        return {};
+    }
+    const QRect outer = client->marginsAdded(frame.value_or(QMargins()));
+    const QPoint centred((ScreenSize.width() - outer.width()) / 2, (ScreenSize.height() - outer.height()) / 2);
+    qInfo("%s: outer %d x %d at (%d, %d), client at (%d, %d)", qPrintable(name), outer.width(), outer.height(),
+          outer.x(), outer.y(), client->x(), client->y());
+    if (outer.topLeft() != centred)
+        QTest::qFail(qPrintable(QStringLiteral("%1 stands at (%2, %3), not at (%4, %5)")
+                                    .arg(name)
+                                    .arg(outer.x())
+                                    .arg(outer.y())
+                                    .arg(centred.x())
+                                    .arg(centred.y())),
+                     __FILE__, __LINE__);
+    Save(session, name, outer);
+    return outer;
+}
+
+void TWindowPlacesTest::Save(const TXSession& session, const QString& name, QRect place)
+{
+    const QString prefix = qEnvironmentVariable("WINDOWPLACES_SAVE_PREFIX");
+    if (prefix.isEmpty())
+        return;
+    // Once the picture holds still: the window has painted.
+    QImage shot, previous;
+    for (int i = 0; i < 20 && (shot.isNull() || shot != previous); ++i) {
+        previous = shot;
+        QThread::msleep(100);
+        shot = session.Screenshot().copy(place.marginsAdded(QMargins(8, 8, 8, 8)));
+    }
+    shot.save(prefix + QTest::currentDataTag() + QLatin1Char('-') + name + QStringLiteral(".png"));
+}
+
+void TWindowPlacesTest::everyWindowCentred_data()
+{
+    QTest::addColumn<bool>("withManager");
+    QTest::newRow("openbox") << true;
+    QTest::newRow("no window manager") << false;
+}
+
+void TWindowPlacesTest::everyWindowCentred()
+{
+    QFETCH(bool, withManager);
+    TXSession session(ScreenSize.width(), ScreenSize.height());
+    QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
+    std::unique_ptr<QProcess> manager;
+    if (withManager) {
+        manager = session.StartWindowManager();
+        QVERIFY2(manager, "openbox did not start");
+    }
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString stopped = folder.filePath(QStringLiteral("stopped"));
+    const QString resume = folder.filePath(QStringLiteral("resume"));
+    const QString scriptFile = folder.filePath(QStringLiteral("hold.gdb"));
+    {
+        QFile script(scriptFile);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(HoldAndTellScript(stopped, resume).toUtf8());
+    }
+    // Named so that its title, the win message's caption, is the board's
+    // caption too: the board shows how the whole caption looks.
+    const QString program = folder.filePath(QStringLiteral("Trovana"));
+    QVERIFY(QFile::copy(Executable(), program));
+    const std::unique_ptr<QProcess> debugger =
+        session.Start(QStringLiteral("gdb"), {QStringLiteral("-batch"), QStringLiteral("-nx"), QStringLiteral("-x"),
+                                              scriptFile, QStringLiteral("--args"), program});
+    QVERIFY2(debugger->state() == QProcess::Running, "gdb did not start");
+
+    // The splash, held on the screen while the board would be built.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stopped), WaitMs);
+    const auto splash = session.WaitForWindow(QStringLiteral("^Carregando \\.\\.\\.$"), WaitMs);
+    QVERIFY2(splash, "no splash");
+    CheckCentred(session, *splash, QStringLiteral("splash"), withManager);
+    // A caption without buttons: of the Motif decorations the border and the
+    // title alone, and no functions.
+    const auto hints = session.Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(*splash),
+                                                             QStringLiteral("_MOTIF_WM_HINTS")});
+    QVERIFY(hints);
+    QVERIFY2(hints->contains(QStringLiteral("= 0x3, 0x0, 0xa,")), qPrintable(*hints));
+    QFile(resume).open(QIODevice::WriteOnly);
+
+    const auto board = session.WaitForWindow(QStringLiteral("^Trovana$"), WaitMs);
+    QVERIFY2(board, "no board");
+    const QRect boardOuter = CheckCentred(session, *board, QStringLiteral("board"), withManager);
+    const auto boardClient = session.Geometry(*board);
+    QVERIFY(boardClient);
+
+    // The hidden code of the first game, as gdb tells it.
+    std::array<int, 4> secret{};
+    QByteArray told;
+    const QRegularExpression secretLine(QStringLiteral("SECRET (\\d) (\\d) (\\d) (\\d)"));
+    QTRY_VERIFY_WITH_TIMEOUT((told += debugger->readAllStandardOutput(), secretLine.match(QString::fromLatin1(told)).hasMatch()),
+                             WaitMs);
+    const auto code = secretLine.match(QString::fromLatin1(told));
+    for (int i = 0; i < 4; ++i)
+        secret[size_t(i)] = code.captured(i + 1).toInt();
+
+    // The caption as the window manager draws it on the active board.
+    std::pair<int, int> boardCaption;
+    if (withManager) {
+        const QRect titleBar(boardOuter.left(), boardOuter.top() + 1, boardOuter.width(), boardClient->top() - boardOuter.top() - 1);
+        QTRY_VERIFY_WITH_TIMEOUT((boardCaption = WhiteColumns(session.Screenshot(), titleBar)).first >= 0, WaitMs);
+    }
+
+    // The help window, opened and closed again.
+    QVERIFY(session.Click(boardClient->topLeft() + HelpButton));
+    const auto help = session.WaitForWindow(QStringLiteral("^Informações$"), WaitMs);
+    QVERIFY2(help, "no help window");
+    CheckCentred(session, *help, QStringLiteral("help"), withManager);
+    if (!withManager)
+        QVERIFY(session.Focus(*help));
+    QVERIFY(session.Key(QStringLiteral("Escape")));
+    QTRY_VERIFY_WITH_TIMEOUT(session.Windows(QStringLiteral("^Informações$"), true).isEmpty(), WaitMs);
+
+    // A win at the first try: "Pura Sorte !!!", one of the shortest messages.
+    for (int slot = 1; slot <= 4; ++slot) {
+        QVERIFY(session.Click(boardClient->topLeft() + EntrySlot(slot)));
+        QVERIFY(session.Click(boardClient->topLeft() + ColourOfCode(secret[size_t(slot - 1)])));
+    }
+    QVERIFY(session.Click(boardClient->topLeft() + SubmeterButton));
+    std::optional<qulonglong> box;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const qulonglong window : session.Windows(QStringLiteral("^Trovana$"), true))
+                if (window != *board)
+                    box = window;
+            return box.has_value();
+        }(),
+        WaitMs);
+    const QRect boxOuter = CheckCentred(session, *box, QStringLiteral("win message"), withManager);
+    if (withManager) {
+        // The whole caption shows: as wide as the same caption on the board.
+        const auto boxClient = session.Geometry(*box);
+        QVERIFY(boxClient);
+        const QRect titleBar(boxOuter.left(), boxOuter.top() + 1, boxOuter.width(), boxClient->top() - boxOuter.top() - 1);
+        std::pair<int, int> boxCaption;
+        QTRY_VERIFY_WITH_TIMEOUT((boxCaption = WhiteColumns(session.Screenshot(), titleBar)).first >= 0, WaitMs);
+        qInfo("caption %d px wide on the board, %d px on the win message",
+              boardCaption.second - boardCaption.first + 1, boxCaption.second - boxCaption.first + 1);
+        QVERIFY(boxCaption.second - boxCaption.first >= boardCaption.second - boardCaption.first);
+        Save(session, QStringLiteral("win message"), boxOuter);
+    } else {
+        QVERIFY(session.Focus(*box));
+    }
+    QVERIFY(session.Key(QStringLiteral("Return")));
+    QTRY_VERIFY_WITH_TIMEOUT(session.Windows(QStringLiteral("^Trovana$"), true).size() == 1, WaitMs);
+
+    debugger->kill();
+    debugger->waitForFinished();
+    if (manager) {
+        manager->terminate();
+        manager->waitForFinished();
+    }
+}
+
+QTEST_GUILESS_MAIN(TWindowPlacesTest)
+#include "tst_windowplaces.moc"

@@ -1,0 +1,130 @@
+// The first picture of the board that reaches the screen already shows the
+// first game: the board as built, with its silver hidden pegs over the lid
+// and the colour bar at its built place, is never on the screen.
+//
+// Watched from outside the program: gdb stops the program each time it is
+// about to hand a picture of a window to the X server, and the test's
+// script takes a screenshot then, so every picture the program put on the
+// screen before is caught, each one as it stood until the next.
+
+#include "xsession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+const QString BoardCaption = QStringLiteral("^Trovana$");
+constexpr QSize ScreenSize(1024, 768);
+constexpr QSize BoardSize(302, 463);
+// The result panels of rows 1 and 2, in the board's client area: silver
+// holes on the button face in the board as built and in a fresh game alike,
+// and drawn by nothing but the board.
+constexpr QRect LowerResultPanels(5, 378, 45, 82);
+// The centre of the colour bar's first shape when the bar stands above row 1.
+constexpr QPoint FirstColourOverRow1(54 + 5 + 12, 379 + 7 + 12);
+constexpr int WaitMs = 30000;
+
+QString Executable() { return qEnvironmentVariable("TROVANA_EXECUTABLE"); }
+
+// gdb's orders: a screenshot at each picture the program is about to send,
+// by shared memory or over the connection, numbered in order.
+QString ScreenshotAtEveryPicture(const QString& folder)
+{
+    const QString capture = QStringLiteral("eval \"shell xwd -root -silent > %1/frame-%03d.xwd\", $frames\n").arg(folder);
+    QString script = QStringLiteral("set debuginfod enabled off\nset breakpoint pending on\nset $frames = 0\n");
+    for (const char* function : {"xcb_shm_put_image", "xcb_put_image"}) {
+        script += QStringLiteral("break %1\ncommands\nsilent\nset $frames = $frames + 1\n").arg(QLatin1String(function));
+        script += capture + QStringLiteral("continue\nend\n");
+    }
+    return script + QStringLiteral("run\n");
+}
+
+QImage FromXwd(const TXSession& session, const QString& file)
+{
+    const auto png = session.Run(QStringLiteral("/bin/sh"),
+                                 {QStringLiteral("-c"), QStringLiteral("convert 'xwd:%1' png:- | base64 -w0").arg(file)},
+                                 20000);
+    if (!png)
+        return {};
+    return QImage::fromData(QByteArray::fromBase64(png->toLatin1()), "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class TFirstFrameTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void boardAsBuiltIsNeverOnTheScreen();
+};
+
+void TFirstFrameTest::boardAsBuiltIsNeverOnTheScreen()
+{
+    QVERIFY2(QFile::exists(Executable()), "TROVANA_EXECUTABLE names no file");
+    TXSession session(ScreenSize.width(), ScreenSize.height());
+    QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString scriptFile = folder.filePath(QStringLiteral("frames.gdb"));
+    {
+        QFile script(scriptFile);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(ScreenshotAtEveryPicture(folder.path()).toUtf8());
+    }
+    const std::unique_ptr<QProcess> debugger =
+        session.Start(QStringLiteral("gdb"), {QStringLiteral("-batch"), QStringLiteral("-nx"), QStringLiteral("-x"),
+                                              scriptFile, QStringLiteral("--args"), Executable()});
+    QVERIFY2(debugger->state() == QProcess::Running, "gdb did not start");
+
+    const auto board = session.WaitForWindow(BoardCaption, WaitMs);
+    QVERIFY2(board, "the board did not appear");
+    const auto place = session.Geometry(*board);
+    QVERIFY(place);
+    QCOMPARE(place->size(), BoardSize);
+    // The first game as it stays on the screen once the program is idle:
+    // two screenshots alike, a moment apart.
+    QImage settled;
+    QElapsedTimer clock;
+    clock.start();
+    for (QImage previous; clock.elapsed() < WaitMs; previous = settled) {
+        QThread::msleep(300);
+        settled = session.Screenshot().copy(*place);
+        if (!settled.isNull() && settled == previous)
+            break;
+    }
+    QVERIFY2(!settled.isNull(), "no screenshot");
+    // It is the first game: the colour bar stands above row 1, its first
+    // shape aqua, where the board as built shows a board peg.
+    QCOMPARE(QColor(settled.pixel(FirstColourOverRow1)), QColor(0, 255, 255));
+
+    const QStringList frames = QDir(folder.path()).entryList({QStringLiteral("frame-*.xwd")}, QDir::Files, QDir::Name);
+    // At least the splash's picture and the board's first one.
+    QVERIFY2(frames.size() >= 2, qPrintable(frames.join(u' ')));
+    int boardFrames = 0;
+    for (const QString& frame : frames) {
+        const QImage screen = FromXwd(session, folder.filePath(frame));
+        QVERIFY2(!screen.isNull(), qPrintable(frame));
+        const QImage shown = screen.copy(*place);
+        const QRect corner = LowerResultPanels;
+        if (shown.copy(corner) != settled.copy(corner))
+            continue; // the board has not been drawn yet
+        ++boardFrames;
+        QVERIFY2(shown == settled, qPrintable(QStringLiteral("%1 shows the board as it was before the first game")
+                                                  .arg(frame)));
+    }
+    qInfo("%lld pictures sent, %d of them after the board was first drawn", qlonglong(frames.size()), boardFrames);
+
+    debugger->kill();
+    debugger->waitForFinished();
+}
+
+QTEST_GUILESS_MAIN(TFirstFrameTest)
+#include "tst_firstframe.moc"
