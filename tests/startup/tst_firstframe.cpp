@@ -7,6 +7,7 @@
 // script takes a screenshot then, so every picture the program put on the
 // screen before is caught, each one as it stood until the next.
 
+#include "boardgeometry.h"
 #include "xsession.h"
 
 #include <QDir>
@@ -23,7 +24,6 @@ namespace {
 
 const QString BoardCaption = QStringLiteral("^Trovana$");
 constexpr QSize ScreenSize(1024, 768);
-constexpr QSize BoardSize(302, 463);
 // The result panels of rows 1 and 2, in the board's client area: silver
 // holes on the button face in the board as built and in a fresh game alike,
 // and drawn by nothing but the board.
@@ -88,7 +88,7 @@ void TFirstFrameTest::boardAsBuiltIsNeverOnTheScreen()
     QVERIFY2(board, "the board did not appear");
     const auto place = session.Geometry(*board);
     QVERIFY(place);
-    QCOMPARE(place->size(), BoardSize);
+    QCOMPARE(place->size(), Board::ClientSize);
     // The first game as it stays on the screen once the program is idle:
     // two screenshots alike, a moment apart.
     QImage settled;
