@@ -1,6 +1,7 @@
 #include "Main.h"
 #include "apptitle.h"
 #include "logo.h"
+#include "paintatonce.h"
 #include "randomsource.h"
 
 #include <QApplication>

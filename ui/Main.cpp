@@ -6,6 +6,7 @@
 #include "centredmessagebox.h"
 #include "circleshape.h"
 #include "help.h"
+#include "layoutfont.h"
 #include "mnemonics.h"
 #include "pictures.h"
 #include "screencentre.h"
@@ -82,10 +83,7 @@ TGame::TGame(QWidget* parent, TRandomSource& random)
     // The lid panel carries no name: nothing refers to it.
     ui->lidPanel->setObjectName(QString());
 
-    QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("sans-serif")});
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(LayoutFont(TLayoutFace::Arial, 12));
     setFixedSize(302, 463);
 
     BuildBoardRows();
@@ -337,7 +335,13 @@ void TGame::Reveal()
 
 void TGame::ShowWinMessage(const QString& message)
 {
-#include <QPointer>
+    // Owned by the board, so it goes with the board if the board is
+    // destroyed while the message is open.
+    const QPointer<TCentredMessageBox> box = new TCentredMessageBox(ApplicationTitle(), message, this);
+    box->setObjectName(QStringLiteral("winMessage"));
+    box->setWindowModality(Qt::ApplicationModal);
+    box->exec();
+    delete box;
 }
 
 void TGame::btNovoJogoClick()

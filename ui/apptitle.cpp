@@ -1,14 +1,8 @@
 #include "apptitle.h"
 
-#include "pictures.h"
+#include "windowicon.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QImage>
-#include <QPixmap>
-
-
 
 QString TitleFromExecutableName(const QString& executablePath)
 {
@@ -30,30 +24,5 @@ QString ApplicationTitle()
 
 QIcon ApplicationIcon()
 {
-    return IconWithLargerRenderings(QStringLiteral(":/pictures/mainicon.bmp"), QStringLiteral("trovana-*.png"));
-}
-
-namespace {
-constexpr int LargestWindowIcon = 64;
-}
-
-QIcon IconWithLargerRenderings(const QString& picture, const QString& renderingPattern)
-{
-    InitPictureResources();
-    // The picture's background, the colour of its bottom-left pixel, is
-    // transparent, as it is on the help glyph.
-    const QPixmap base = WithKeyColourTransparent(LoadPicture(picture));
-    QIcon icon(base);
-    // Window systems that show icons of other sizes get a sharp one, as far
-    // as the program has them. Every size goes to the window system with
-    // each window, so only those a title bar or task switcher uses; menus
-    // take the larger ones from the installed icon theme.
-    const QDir renderings(QStringLiteral(":/pictures/icons"));
-    // The renderings are named after their size: "trovana-48.png".
-    for (const QString& file : renderings.entryList({renderingPattern}, QDir::Files)) {
-        const int size = QFileInfo(file).completeBaseName().section(u'-', -1).toInt();
-        if (size != base.width() && size <= LargestWindowIcon)
-            icon.addPixmap(LoadPicture(renderings.filePath(file)));
-    }
-    return icon;
+    return WindowIcon(QStringLiteral(":/pictures/mainicon.bmp"), QStringLiteral("trovana-"));
 }

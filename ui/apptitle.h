@@ -17,7 +17,3 @@ QString ApplicationTitle();
 // The program icon: the 32 x 32 picture and the larger renderings of it that
 // come with the program.
 QIcon ApplicationIcon();
-
-// An icon of a picture and of those of its renderings, named by the pattern
-// in the program's icon folder, that are larger than the picture itself.
-QIcon IconWithLargerRenderings(const QString& picture, const QString& renderingPattern);

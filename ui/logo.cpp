@@ -1,45 +1,15 @@
 #include "logo.h"
 
+#include "layoutfont.h"
 #include "pictures.h"
 #include "screencentre.h"
 #include "titlebaronly.h"
 #include "ui_logo.h"
 
-#include <QDeadlineTimer>
-#include <QEvent>
-#include <QEventLoop>
 #include <QShowEvent>
-#include <QTimer>
-#include <QWindow>
 
 TfLogo* fLogo = nullptr;
 
-
-namespace {
-
-// A window manager may take a moment to map a new window; one that never
-// does must not keep the program from starting.
-constexpr int LongestWaitForScreenMs = 3000;
-
-// Ends a waiting loop whenever the watched window is exposed.
-class TExposeWatch : public QObject {
-public:
-    TExposeWatch(QWindow* window, QEventLoop* loop) : window_(window), loop_(loop) { window_->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == window_ && event->type() == QEvent::Expose)
-            loop_->quit();
-        return false;
-    }
-
-private:
-    QWindow* window_;
-    QEventLoop* loop_;
-};
-
-} // namespace
 
 TfLogo::TfLogo(QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui(std::make_unique<Ui::TfLogo>())
@@ -50,10 +20,7 @@ TfLogo::TfLogo(QWidget* owner)
     // screens.
     ui->Tampa->setPixmap(PictureForScale(QStringLiteral(":/pictures/lid.bmp"), devicePixelRatioF()));
 
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("sans-serif")});
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(LayoutFont(TLayoutFace::MSSansSerif, 11));
 }
 
 TfLogo::~TfLogo() = default;
@@ -66,24 +33,4 @@ void TfLogo::showEvent(QShowEvent* event)
         AskForTitleBarWithoutButtons(this);
         CentreOnScreen(this);
     }
-}
-
-void PaintAtOnce(QWidget* window)
-{
-    // Qt paints a window only once the window system has exposed it; until
-    // then a repaint is dropped. Wait for that, holding back any input.
-    QWindow* handle = window->windowHandle();
-    if (handle && !handle->isExposed()) {
-        QEventLoop loop;
-        TExposeWatch watch(handle, &loop);
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-        const QDeadlineTimer deadline(LongestWaitForScreenMs);
-        while (!handle->isExposed() && !deadline.hasExpired()) {
-            guard.start(qMax<qint64>(1, deadline.remainingTime()));
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        }
-    }
-    window->repaint();
 }

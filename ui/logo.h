@@ -26,9 +26,3 @@ private:
 
 // The splash window during start-up.
 extern TfLogo* fLogo;
-
-// Paints a window that has just been shown, completely, and hands the pixels
-// to the window system before returning. No message loop runs yet, so the
-// window gets no other painting. Waits for the window system to put the
-// window on the screen first, taking no input meanwhile.
-void PaintAtOnce(QWidget* window);
