@@ -279,12 +279,12 @@ private slots:
         QCOMPARE(lid->pixmap().size(), QSize(164, 42));
     }
 
-    // Only the help button shows an icon and nothing is clipped off the
-    // client area.
+    // Nothing of the main panel's direct children is clipped off the client
+    // area.
     void everythingInsideTheWindow()
     {
         for (QWidget* widget : Find("Panel1")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            QVERIFY2(QRect(0, 0, 302, 463).contains(widget->geometry()), qPrintable(widget->objectName()));
+            QVERIFY2(QRect(QPoint(0, 0), Board::ClientSize).contains(widget->geometry()), qPrintable(widget->objectName()));
     }
 };
 

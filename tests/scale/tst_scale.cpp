@@ -177,7 +177,7 @@ private slots:
         const QImage plain(QStringLiteral(TROVANA_PICTURES "/lid.bmp"));
         const QImage large(QStringLiteral(TROVANA_PICTURES "/lid@2x.png"));
         QVERIFY(!plain.isNull() && !large.isNull());
-        // Away from the hidden pegs' columns, which do not show at start anyway.
+        // The whole picture: the hidden pegs do not show in front of it at start.
         const double fromPlain = MeanDifference(
             shown, plain.scaled(lid.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32));
         const double fromLarge = MeanDifference(
