@@ -368,6 +368,7 @@ bool TSwaySession::Keys(const QStringList& wtypeArguments) const
 
 QList<QPair<QString, QString>> TSwaySession::WindowEvents()
 {
+    events_.waitForReadyRead(10);
     eventText_ += events_.readAllStandardOutput();
     const qsizetype end = eventText_.lastIndexOf('\n');
     if (end >= 0) {

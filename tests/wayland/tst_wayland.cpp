@@ -116,6 +116,21 @@ QStringList CodeCovered(const QImage& view, const QImage& fresh)
     return wrong;
 }
 
+// What the compositor reported of the windows, in order: each window when
+// it first showed a title, and when it closed.
+QStringList ShownAndClosed(const QList<QPair<QString, QString>>& events)
+{
+    QStringList seen;
+    for (const auto& [change, title] : events) {
+        const bool titled = change == QLatin1String("new") || change == QLatin1String("title");
+        if (titled && !title.isEmpty() && !seen.contains(QStringLiteral("shown ") + title))
+            seen << QStringLiteral("shown ") + title;
+        else if (change == QLatin1String("close"))
+            seen << QStringLiteral("closed ") + title;
+    }
+    return seen;
+}
+
 using TCheck = std::function<QStringList(const QImage&)>;
 
 } // namespace
@@ -239,14 +254,18 @@ void TestWayland::initTestCase()
 // Wayland windows with the desktop entry's name as their application id.
 void TestWayland::splashThenBoard()
 {
-    QStringList titled;
-    for (const auto& [change, title] : session_->WindowEvents()) {
-        if ((change == QLatin1String("title") || change == QLatin1String("close")) && !title.isEmpty())
-            titled << change + QLatin1Char(' ') + title;
+    const QStringList expected = {QStringLiteral("shown ") + SplashTitle, QStringLiteral("closed ") + SplashTitle,
+                                  QStringLiteral("shown ") + BoardTitle};
+    QStringList seen;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        seen = ShownAndClosed(session_->WindowEvents());
+        if (seen.size() >= expected.size() || clock.elapsed() > WaitMs)
+            break;
+        QTest::qWait(50);
     }
-    const QStringList expected = {QStringLiteral("title ") + SplashTitle, QStringLiteral("close ") + SplashTitle,
-                                  QStringLiteral("title ") + BoardTitle};
-    QCOMPARE(titled.mid(0, 3), expected);
+    QCOMPARE(seen, expected);
 
     const auto board = session_->Window(BoardTitle);
     QVERIFY(board);
