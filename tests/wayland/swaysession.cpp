@@ -28,8 +28,6 @@ default_floating_border none
 focus_follows_mouse no
 )";
 
-bool SetMode(const QString& path, QFileDevice::Permissions mode) { return QFile::setPermissions(path, mode); }
-
 } // namespace
 
 TSwaySession::TSwaySession(const QString& pointerClient, QSize screen) : screen_(screen)
@@ -56,8 +54,11 @@ TSwaySession::TSwaySession(const QString& pointerClient, QSize screen) : screen_
     homeDir_ = folder_.filePath(QStringLiteral("home"));
     QDir().mkpath(runtimeDir_);
     QDir().mkpath(homeDir_);
-    if (!SetMode(folder_.path(), open) || !SetMode(runtimeDir_, own) || !SetMode(homeDir_, own) ||
-        (switchUser_ && (chown(qPrintable(runtimeDir_), uid_, gid_) != 0 || chown(qPrintable(homeDir_), uid_, gid_) != 0))) {
+    const bool opened = QFile::setPermissions(folder_.path(), open);
+    const bool owned = QFile::setPermissions(runtimeDir_, own) && QFile::setPermissions(homeDir_, own) &&
+                       (!switchUser_ || (chown(qPrintable(runtimeDir_), uid_, gid_) == 0 &&
+                                         chown(qPrintable(homeDir_), uid_, gid_) == 0));
+    if (!opened || !owned) {
         error_ = QStringLiteral("cannot hand the session's folders to its user");
         return;
     }
@@ -69,7 +70,7 @@ TSwaySession::TSwaySession(const QString& pointerClient, QSize screen) : screen_
         return;
     }
     configFile.close();
-    SetMode(config, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 
     if (const auto copy = Install(pointerClient, QStringLiteral("wlclick")))
         wlclick_ = *copy;
@@ -255,9 +256,9 @@ std::optional<QString> TSwaySession::Install(const QString& program, const QStri
 {
     const QString copy = folder_.filePath(name);
     QFile::remove(copy);
-    if (!QFile::copy(program, copy) ||
-        !SetMode(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                           QFile::ReadOther | QFile::ExeOther)) {
+    const auto runnable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    if (!QFile::copy(program, copy) || !QFile::setPermissions(copy, runnable)) {
         error_ = QStringLiteral("cannot copy %1 to %2").arg(program, copy);
         return std::nullopt;
     }
@@ -350,7 +351,9 @@ QStringList TSwaySession::Titles() const
 
 QImage TSwaySession::Screenshot() const
 {
-    const auto picture = Run(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-")});
+    // PPM: no compression to undo, and Qt reads it without a plugin.
+    const auto picture =
+        Run(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-")});
     return picture ? QImage::fromData(*picture, "PPM") : QImage();
 }
 
@@ -376,8 +379,9 @@ QList<QPair<QString, QString>> TSwaySession::WindowEvents()
             const QJsonObject event = QJsonDocument::fromJson(line).object();
             if (!event.contains(QLatin1String("container")))
                 continue;
+            const QJsonObject window = event.value(QLatin1String("container")).toObject();
             eventList_ << qMakePair(event.value(QLatin1String("change")).toString(),
-                                    event.value(QLatin1String("container")).toObject().value(QLatin1String("name")).toString());
+                                    window.value(QLatin1String("name")).toString());
         }
         eventText_ = eventText_.mid(end + 1);
     }
