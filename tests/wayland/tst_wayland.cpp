@@ -49,6 +49,8 @@ QPoint EntrySlotCentre(int slot)
     constexpr int lefts[SlotCount] = {6, 46, 90, 130};
     return {55 + lefts[slot - 1] + 17, BottomRowTop + 3 + 17};
 }
+// The top of an entry slot's outline, where the pen covers nearly the whole pixel.
+QPoint EntrySlotRim(int slot) { return EntrySlotCentre(slot) - QPoint(0, 17); }
 // The hidden pegs stand in the lid panel, in the board pegs' columns.
 QPoint HiddenPegCentre(int slot)
 {
@@ -82,6 +84,28 @@ QStringList TryLooks(const QImage& view, const TFills& entry)
             wrong << QStringLiteral("entry slot %1 shows %2, expected %3")
                          .arg(slot)
                          .arg(Name(PixelAt(view, EntrySlotCentre(slot))), Name(entry[slot - 1]));
+    }
+    return wrong;
+}
+
+// A game has started: as built, the hidden pegs stand silver in front of
+// the lid picture, which a game puts in front of them; and the game selects
+// the first entry slot, whose outline turns white.
+QStringList GameStarted(const QImage& view)
+{
+    QStringList wrong;
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        if (PixelAt(view, HiddenPegCentre(slot)) == Silver)
+            wrong << QStringLiteral("hidden peg %1 stands silver in front of the lid").arg(slot);
+    }
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        const bool selected = slot == 1;
+        const int grey = qGray(PixelAt(view, EntrySlotRim(slot)));
+        if (selected ? grey < 200 : grey > 100)
+            wrong << QStringLiteral("entry slot %1's outline is grey %2, expected %3")
+                         .arg(slot)
+                         .arg(grey)
+                         .arg(selected ? QStringLiteral("white (selected)") : QStringLiteral("black"));
     }
     return wrong;
 }
@@ -241,10 +265,10 @@ void TestWayland::initTestCase()
     QVERIFY(board);
     board_ = board->content;
     QCOMPARE(board_.size(), BoardSize);
-    QVERIFY_VIEW([](const QImage& view) { return TryLooks(view, AllSilver); });
+    QVERIFY_VIEW([](const QImage& view) { return TryLooks(view, AllSilver) + GameStarted(view); });
     fresh_ = seen_;
-    qInfo("the board's window is there %lld ms after the start, its first game on screen %lld ms after it",
-          boardMs, clock.elapsed());
+    qInfo("the board's window is there %lld ms after the start, its first game on screen at %lld ms", boardMs,
+          clock.elapsed());
     const QString keep = qEnvironmentVariable("WAYLAND_SAVE_PREFIX");
     if (!keep.isEmpty())
         session_->Screenshot().save(keep + QStringLiteral("first-game.png"));
@@ -298,7 +322,9 @@ void TestWayland::newGameWithAltN()
 {
     QVERIFY(session_->Keys({QStringLiteral("-M"), QStringLiteral("alt"), QStringLiteral("-k"), QStringLiteral("n"),
                             QStringLiteral("-m"), QStringLiteral("alt")}));
-    QVERIFY_VIEW([this](const QImage& view) { return CodeCovered(view, fresh_) + TryLooks(view, AllSilver); });
+    QVERIFY_VIEW([this](const QImage& view) {
+        return CodeCovered(view, fresh_) + TryLooks(view, AllSilver) + GameStarted(view);
+    });
 }
 
 // "Ajuda" has no mnemonic: the mouse opens the help window, Escape closes
