@@ -22,6 +22,13 @@ packages=(
     qt6-base-private-dev at-spi2-core dbus-daemon libatspi2.0-dev
     # install checks and packaging
     desktop-file-utils appstream dpkg-dev file
+    # the Debian package: its build (debhelper, the build-essential set that
+    # dpkg-buildpackage asks for, libwayland-dev of the test tree) and lintian
+    build-essential debhelper libwayland-dev lintian
+    # Wayland: Qt's platform plugin, a headless compositor, its screenshots and
+    # virtual keyboard (the test's virtual pointer client is built with
+    # libwayland-dev, above)
+    qt6-wayland sway grim wtype
 )
 
 missing=()

@@ -1,51 +1,102 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack and checks its control fields and
-# contents: the name and section, library dependencies found by
-# dpkg-shlibdeps, and the same files as the desktop installation, under /usr.
-#   debian_package.sh CPACK BUILD_DIR OUTPUT_DIR
+# Builds the Debian package from a copy of the source tree the way a
+# distribution does (dpkg-buildpackage -us -uc -b, which writes the package
+# beside the tree, hence the copy), runs lintian on it and checks its control
+# fields and contents: the program in /usr/games, its manual page, the
+# desktop entry, metainfo and icons, and the dependencies that the library
+# scan cannot see.
+#   debian_package.sh SOURCE_DIR WORK_DIR
 set -uo pipefail
-source "$(dirname "$0")/common.sh"
-cpack="$1" build="$2" output="$3"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/common.sh"
+source_dir="$1" work="$2"
 
-rm -rf "$output"
-if ! "$cpack" --config "$build/CPackConfig.cmake" -B "$output"; then
-    echo "FAIL: cpack failed" >&2
+rm -rf "$work"
+mkdir -p "$work/trovana"
+# The files of the checkout, committed or not, without build folders.
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
+        xargs -0 tar -cf - --no-recursion) | tar -xf - -C "$work/trovana"
+else
+    tar -C "$source_dir" -cf - --exclude=./.git --exclude='./build*' --exclude='./obj-*' . |
+        tar -xf - -C "$work/trovana"
+fi
+
+log="$work/dpkg-buildpackage.log"
+echo "building the package (log: $log)"
+if ! (cd "$work/trovana" && DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -us -uc -b >"$log" 2>&1); then
+    tail -n 60 "$log" >&2
+    echo "FAIL: dpkg-buildpackage failed" >&2
     exit 1
 fi
-packages=("$output"/*.deb)
+
+packages=("$work"/trovana_*.deb)
 if [ ${#packages[@]} -ne 1 ] || [ ! -f "${packages[0]}" ]; then
-    echo "FAIL: cpack should make one .deb, made: ${packages[*]}" >&2
+    echo "FAIL: dpkg-buildpackage should make one trovana_*.deb, made: ${packages[*]}" >&2
     exit 1
 fi
 deb="${packages[0]}"
+
+# The package's own build ran the tests that need no display, and only those.
+summary="$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log")"
+[[ "$summary" == "100% tests passed, 0 tests failed out of "* ]] ||
+    fail "the package's build did not run its tests, or some failed: ${summary:-no test summary}"
+ran() { grep -qE "^ *[0-9]+/[0-9]+ Test +#[0-9]+: $1 " "$log"; }
+ran tst_rules_scoring || fail "the package's build skipped the rules tests"
+ran tst_boardplay || fail "the package's build skipped the offscreen board tests"
+# Its build tree knows which tests need a display or build the package.
+need_display="$(cd "$work"/trovana/obj-* && ctest -N -L '^(xvfb|wayland|install)$' | sed -n 's/^ *Test *#[0-9]*: //p')"
+[ -n "$need_display" ] || fail "the package's build tree lists no tests that need a display"
+for test in $need_display; do
+    ran "$test" && fail "the package's build ran $test, which needs a display or builds the package"
+done
+
+# Lintian: errors and warnings fail; its full report, informational and
+# pedantic tags included, is shown either way. Overridden tags, each with its
+# reason in debian/*.lintian-overrides, are not shown.
+echo "lintian $(lintian --version | awk '{ print $2 }') on $(basename "$deb"):"
+report="$(lintian --fail-on error,warning --display-info --pedantic "$deb" 2>&1)"
+status=$?
+report="$(grep -v '^running with root privileges is not recommended!$' <<<"$report")"
+echo "${report:-(nothing to report)}"
+[ "$status" -eq 0 ] || fail "lintian failed with status $status"
+grep -qE '^[EW]: ' <<<"$report" && fail "lintian reports errors or warnings"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = trovana ] || fail "Package is '$(field Package)'"
 [ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$(field Architecture)'"
-[ -n "$(field Maintainer)" ] || fail "no Maintainer"
-for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6; do
-    [[ ", $(field Depends)," =~ ", $library"[\ ,] ]] || fail "Depends lacks $library: $(field Depends)"
+has() { [[ ", $2," =~ ", $1"[\ ,] ]]; }
+for package in fonts-liberation libc6 libqt6core6 libqt6gui6 libqt6widgets6; do
+    has "$package" "$(field Depends)" || fail "Depends lacks $package: $(field Depends)"
 done
+has qt6-wayland "$(field Recommends)" || fail "Recommends lacks qt6-wayland: $(field Recommends)"
 
-contents="$(dpkg-deb -c "$deb" | awk '{ print $6 }')"
+root="$work/unpacked"
+dpkg-deb -x "$deb" "$root"
 while read -r path; do
-    grep -qx "./usr/$path" <<<"$contents" || fail "the package lacks /usr/$path"
+    [ -f "$root/$path" ] || fail "the package lacks /$path"
 done <<'TABLE'
-bin/trovana
-share/applications/trovana.desktop
-share/metainfo/io.github.trovana.Trovana.metainfo.xml
-share/icons/hicolor/16x16/apps/trovana.png
-share/icons/hicolor/32x32/apps/trovana.png
-share/icons/hicolor/48x48/apps/trovana.png
-share/icons/hicolor/64x64/apps/trovana.png
-share/icons/hicolor/128x128/apps/trovana.png
-share/icons/hicolor/256x256/apps/trovana.png
-share/icons/hicolor/scalable/apps/trovana.svg
+usr/games/trovana
+usr/share/man/man6/trovana.6.gz
+usr/share/doc/trovana/copyright
+usr/share/doc/trovana/changelog.Debian.gz
+usr/share/applications/trovana.desktop
+usr/share/metainfo/io.github.trovana.Trovana.metainfo.xml
+usr/share/icons/hicolor/scalable/apps/trovana.svg
 TABLE
+for size in 16 32 48 64 128 256; do
+    expect_png "$root/usr/share/icons/hicolor/${size}x${size}/apps/trovana.png" "$size" "$size"
+done
+[ -e "$root/usr/bin" ] && fail "the package has /usr/bin; the game belongs in /usr/games"
+program="$root/usr/games/trovana"
+[ -x "$program" ] || fail "/usr/games/trovana is not executable"
+[[ "$(file -b "$program")" == *", stripped"* ]] || fail "the packaged program keeps its debugging symbols"
+man_page="$(zcat "$root/usr/share/man/man6/trovana.6.gz" 2>/dev/null)"
+[[ "$man_page" == *'.TH TROVANA 6 '* ]] || fail "the manual page is not in section 6"
 
-unpacked="$output/unpacked"
-dpkg-deb -x "$deb" "$unpacked"
-[[ "$(file -b "$unpacked/usr/bin/trovana")" == *", stripped"* ]] || fail "the packaged program keeps its debugging symbols"
+# The packaged desktop entry and metainfo pass the same checks as installed ones.
+bash "$here/desktop_entry.sh" "$root/usr" games || fail "the packaged desktop entry fails its checks"
+bash "$here/metainfo.sh" "$root/usr" || fail "the packaged metainfo fails its checks"
 
 finish

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Validates the installed desktop entry and checks that what it names is
-# installed: the command of Exec in bin/, the Icon in the hicolor theme.
-#   desktop_entry.sh PREFIX
+# installed: the command of Exec in the programs' folder (bin/ unless told),
+# the Icon in the hicolor theme.
+#   desktop_entry.sh PREFIX [BINDIR]
 set -uo pipefail
 source "$(dirname "$0")/common.sh"
-prefix="$1"
+prefix="$1" bindir="${2:-bin}"
 entry="$prefix/share/applications/trovana.desktop"
 
 # desktop-file-validate fails on errors; warnings and hints count as faults too.
@@ -13,8 +14,10 @@ report="$(desktop-file-validate "$entry" 2>&1)" || fail "desktop-file-validate r
 
 value() { sed -n "s/^$1=//p" "$entry"; }
 
+# A bare name, found on PATH wherever the programs' folder is.
 command="$(value Exec | cut -d' ' -f1)"
-[ -x "$prefix/bin/$command" ] || fail "Exec names '$command', which is not installed in bin/"
+[[ "$command" != */* ]] || fail "Exec names a path, '$command': the programs' folder differs between installations"
+[ -x "$prefix/$bindir/$command" ] || fail "Exec names '$command', which is not installed in $bindir/"
 
 icon="$(value Icon)"
 for size in 32 48 64 128 256; do

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build tree into a fresh prefix and checks that the desktop
-# installation is complete: the program, its desktop entry, its metainfo and
-# its icons at their sizes.
+# installation is complete: the program, its manual page, its desktop entry,
+# its metainfo and its icons at their sizes.
 #   installed_tree.sh CMAKE BUILD_DIR PREFIX
 set -uo pipefail
 source "$(dirname "$0")/common.sh"
@@ -17,7 +17,7 @@ program="$prefix/bin/trovana"
 [ -x "$program" ] || fail "$program is missing or not executable"
 [[ "$(file -b "$program")" == ELF*executable* ]] || fail "$program is not an ELF executable: $(file -b "$program")"
 
-for path in share/applications/trovana.desktop share/metainfo/io.github.trovana.Trovana.metainfo.xml; do
+for path in share/applications/trovana.desktop share/metainfo/io.github.trovana.Trovana.metainfo.xml share/man/man6/trovana.6; do
     [ -s "$prefix/$path" ] || fail "$prefix/$path is missing or empty"
 done
 

@@ -12,5 +12,10 @@ appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli valida
 appstreamcli validate-tree --no-net --strict "$prefix" || fail "appstreamcli validate-tree rejects $prefix"
 # The validator accepts any component type; software centres list only applications.
 grep -q '<component type="desktop-application">' "$metainfo" || fail "the component is not a desktop application"
+# What a software centre shows beside the description: the licence and the
+# content rating; and no address that leads nowhere.
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "the project's licence is not GPL-3.0-or-later"
+grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "no OARS content rating"
+grep -qiE 'example\.(invalid|com|org|net)|\.invalid\b' "$metainfo" && fail "a placeholder address is left"
 
 finish

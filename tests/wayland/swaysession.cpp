@@ -1,0 +1,389 @@
+#include "swaysession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStandardPaths>
+#include <QThread>
+#include <QtDebug>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+// The system user that runs the session when the test runs as root.
+constexpr char SessionUser[] = "trovana-test";
+constexpr int StartMs = 15000;
+
+// No bar, no borders, no background program: the screen shows the windows
+// alone, each where sway puts it. Fixed-size windows, like the game's, float
+// in the middle of the screen.
+constexpr char SwayConfig[] = R"(xwayland disable
+output HEADLESS-1 resolution %1x%2 position 0 0
+default_border none
+default_floating_border none
+focus_follows_mouse no
+)";
+
+} // namespace
+
+TSwaySession::TSwaySession(const QString& pointerClient, QSize screen) : screen_(screen)
+{
+    for (const char* tool : {"sway", "swaymsg", "grim", "wtype"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
+            error_ = QStringLiteral("%1 is missing (scripts/setup.sh installs it)").arg(QLatin1String(tool));
+            return;
+        }
+    }
+    if (!folder_.isValid()) {
+        error_ = QStringLiteral("no temporary folder: ") + folder_.errorString();
+        return;
+    }
+    if (!PrepareUser())
+        return;
+
+    // The session's folder is open to its user; the runtime folder and the
+    // home are the user's own, as a login would make them.
+    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                      QFile::ReadOther | QFile::ExeOther;
+    const auto own = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    runtimeDir_ = folder_.filePath(QStringLiteral("runtime"));
+    homeDir_ = folder_.filePath(QStringLiteral("home"));
+    QDir().mkpath(runtimeDir_);
+    QDir().mkpath(homeDir_);
+    const bool opened = QFile::setPermissions(folder_.path(), open);
+    const bool owned = QFile::setPermissions(runtimeDir_, own) && QFile::setPermissions(homeDir_, own) &&
+                       (!switchUser_ || (chown(qPrintable(runtimeDir_), uid_, gid_) == 0 &&
+                                         chown(qPrintable(homeDir_), uid_, gid_) == 0));
+    if (!opened || !owned) {
+        error_ = QStringLiteral("cannot hand the session's folders to its user");
+        return;
+    }
+    const QString config = folder_.filePath(QStringLiteral("sway.conf"));
+    QFile configFile(config);
+    if (!configFile.open(QIODevice::WriteOnly) ||
+        configFile.write(QString::fromLatin1(SwayConfig).arg(screen.width()).arg(screen.height()).toUtf8()) < 0) {
+        error_ = QStringLiteral("cannot write ") + config;
+        return;
+    }
+    configFile.close();
+    QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+
+    if (const auto copy = Install(pointerClient, QStringLiteral("wlclick")))
+        wlclick_ = *copy;
+    else
+        return;
+
+    QProcessEnvironment env = Environment();
+    env.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
+    env.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
+    env.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
+    sway_.setProcessEnvironment(env);
+    Launch(sway_, QStringLiteral("sway"), {QStringLiteral("--config"), config});
+    sway_.setStandardOutputFile(QProcess::nullDevice());
+    sway_.setStandardErrorFile(folder_.filePath(QStringLiteral("sway.log")));
+    sway_.start();
+    if (!sway_.waitForStarted(5000)) {
+        error_ = QStringLiteral("sway did not start: ") + sway_.errorString();
+        return;
+    }
+
+    // sway makes its sockets in the runtime folder once it takes clients.
+    QElapsedTimer clock;
+    clock.start();
+    const QDir runtime(runtimeDir_);
+    QString socket, ipc;
+    while (clock.elapsed() < StartMs && sway_.state() == QProcess::Running) {
+        const QStringList displays = runtime.entryList({QStringLiteral("wayland-*")}, QDir::System);
+        for (const QString& name : displays) {
+            if (!name.endsWith(QLatin1String(".lock")))
+                socket = name;
+        }
+        const QStringList ipcs = runtime.entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System);
+        if (!ipcs.isEmpty())
+            ipc = runtime.filePath(ipcs.first());
+        if (!socket.isEmpty() && !ipc.isEmpty())
+            break;
+        QThread::msleep(50);
+    }
+    if (socket.isEmpty() || ipc.isEmpty()) {
+        QFile log(folder_.filePath(QStringLiteral("sway.log")));
+        log.open(QIODevice::ReadOnly);
+        error_ = QStringLiteral("sway did not come up: ") + QString::fromLocal8Bit(log.readAll().right(2000));
+        return;
+    }
+    ipc_ = ipc;
+    socket_ = socket;
+    if (!PlugInDevices()) {
+        socket_.clear();
+        return;
+    }
+
+    // Window events from now on. sway answers a subscription to tick events
+    // with a first tick at once: the subscription then stands.
+    events_.setProcessEnvironment(Environment());
+    Launch(events_, QStringLiteral("swaymsg"),
+           {QStringLiteral("-r"), QStringLiteral("-m"), QStringLiteral("-t"), QStringLiteral("subscribe"),
+            QStringLiteral("[\"window\", \"tick\"]")});
+    events_.start();
+    clock.restart();
+    while (!eventText_.contains('\n') && clock.elapsed() < StartMs && events_.state() != QProcess::NotRunning) {
+        events_.waitForReadyRead(100);
+        eventText_ += events_.readAllStandardOutput();
+    }
+    if (!eventText_.contains('\n')) {
+        error_ = QStringLiteral("swaymsg did not subscribe to window events");
+        socket_.clear();
+        return;
+    }
+    eventText_ = eventText_.mid(eventText_.indexOf('\n') + 1);
+}
+
+TSwaySession::~TSwaySession()
+{
+    for (QProcess* process : {&events_, &keyboard_, &pointer_, &sway_}) {
+        if (process->state() == QProcess::NotRunning)
+            continue;
+        process->terminate();
+        if (!process->waitForFinished(5000)) {
+            process->kill();
+            process->waitForFinished(2000);
+        }
+    }
+}
+
+bool TSwaySession::PrepareUser()
+{
+    if (geteuid() != 0) {
+        uid_ = geteuid();
+        gid_ = getegid();
+        return true;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()) {
+        cannotRun_ = QStringLiteral("the test runs as root, which sway refuses, and setpriv is missing");
+        return false;
+    }
+    if (!getpwnam(SessionUser)) {
+        QProcess useradd;
+        useradd.start(QStringLiteral("useradd"),
+                      {QStringLiteral("--system"), QStringLiteral("--no-create-home"), QStringLiteral("--home-dir"),
+                       QStringLiteral("/nonexistent"), QStringLiteral("--shell"), QStringLiteral("/usr/sbin/nologin"),
+                       QLatin1String(SessionUser)});
+        // Another run may have made the user meanwhile.
+        if ((!useradd.waitForFinished(30000) || useradd.exitCode() != 0) && !getpwnam(SessionUser)) {
+            cannotRun_ = QStringLiteral("the test runs as root, which sway refuses, and cannot make the user %1: %2")
+                             .arg(QLatin1String(SessionUser),
+                                  useradd.error() == QProcess::FailedToStart
+                                      ? useradd.errorString()
+                                      : QString::fromLocal8Bit(useradd.readAllStandardError()));
+            return false;
+        }
+    }
+    const passwd* user = getpwnam(SessionUser);
+    if (!user || user->pw_uid == 0) {
+        cannotRun_ = QStringLiteral("no unprivileged user %1 to run sway").arg(QLatin1String(SessionUser));
+        return false;
+    }
+    switchUser_ = true;
+    uid_ = user->pw_uid;
+    gid_ = user->pw_gid;
+    return true;
+}
+
+// Headless sway has no input devices of its own. A program binds its keyboard
+// and pointer only while the seat has them, and learns which of its windows
+// has the focus when it binds them; a device that only lives for one key or
+// click, as wtype's does, would often reach a program that has not bound it
+// yet and whose keys go nowhere. So one keyboard and one pointer are plugged
+// in before any program starts and kept for the whole session.
+bool TSwaySession::PlugInDevices()
+{
+    for (QProcess* device : {&keyboard_, &pointer_})
+        device->setProcessEnvironment(Environment());
+    Launch(keyboard_, QStringLiteral("wtype"), {QStringLiteral("-s"), QStringLiteral("86400000")});
+    Launch(pointer_, wlclick_, {QStringLiteral("--hold")});
+    keyboard_.start();
+    pointer_.start();
+
+    // The seat's capabilities: 1 pointer, 2 keyboard.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < StartMs) {
+        const auto seats = Run(QStringLiteral("swaymsg"), {QStringLiteral("-r"), QStringLiteral("-t"),
+                                                           QStringLiteral("get_seats")});
+        const QJsonArray list = seats ? QJsonDocument::fromJson(*seats).array() : QJsonArray();
+        if (!list.isEmpty() && list.first().toObject().value(QLatin1String("capabilities")).toInt() == 3)
+            return true;
+        QThread::msleep(50);
+    }
+    error_ = QStringLiteral("the session's keyboard and pointer did not come up");
+    return false;
+}
+
+QProcessEnvironment TSwaySession::Environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
+                             "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "XDG_SESSION_TYPE"})
+        env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir_);
+    env.insert(QStringLiteral("HOME"), homeDir_);
+    if (!socket_.isEmpty())
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), socket_);
+    if (!ipc_.isEmpty())
+        env.insert(QStringLiteral("SWAYSOCK"), ipc_);
+    return env;
+}
+
+// setpriv replaces itself with the program, so the process is the program's own.
+void TSwaySession::Launch(QProcess& process, const QString& program, const QStringList& arguments) const
+{
+    if (switchUser_) {
+        process.setProgram(QStringLiteral("setpriv"));
+        process.setArguments(QStringList{QStringLiteral("--reuid=%1").arg(uid_), QStringLiteral("--regid=%1").arg(gid_),
+                                         QStringLiteral("--clear-groups"), QStringLiteral("--")}
+                             << program << arguments);
+    } else {
+        process.setProgram(program);
+        process.setArguments(arguments);
+    }
+}
+
+std::optional<QString> TSwaySession::Install(const QString& program, const QString& name)
+{
+    const QString copy = folder_.filePath(name);
+    QFile::remove(copy);
+    const auto runnable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    if (!QFile::copy(program, copy) || !QFile::setPermissions(copy, runnable)) {
+        error_ = QStringLiteral("cannot copy %1 to %2").arg(program, copy);
+        return std::nullopt;
+    }
+    return copy;
+}
+
+std::unique_ptr<QProcess> TSwaySession::Start(const QString& program, const QStringList& arguments,
+                                              const QProcessEnvironment& extra) const
+{
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = Environment();
+    env.insert(extra);
+    process->setProcessEnvironment(env);
+    Launch(*process, program, arguments);
+    process->start();
+    return process;
+}
+
+std::optional<QByteArray> TSwaySession::Run(const QString& tool, const QStringList& arguments, int timeoutMs) const
+{
+    QProcess process;
+    process.setProcessEnvironment(Environment());
+    Launch(process, tool, arguments);
+    process.start();
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(2000);
+        qWarning() << tool << "did not finish";
+        return std::nullopt;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qWarning() << tool << arguments << "failed:" << process.readAllStandardError().left(1000);
+        return std::nullopt;
+    }
+    return process.readAllStandardOutput();
+}
+
+namespace {
+
+void CollectWindows(const QJsonObject& node, QList<TSwaySession::TWindow>& windows)
+{
+    // Windows are the nodes that show a program's surface.
+    if (node.contains(QLatin1String("pid"))) {
+        const QJsonObject rect = node.value(QLatin1String("rect")).toObject();
+        const QJsonObject inner = node.value(QLatin1String("window_rect")).toObject();
+        TSwaySession::TWindow window;
+        window.title = node.value(QLatin1String("name")).toString();
+        window.content = QRect(rect.value(QLatin1String("x")).toInt() + inner.value(QLatin1String("x")).toInt(),
+                               rect.value(QLatin1String("y")).toInt() + inner.value(QLatin1String("y")).toInt(),
+                               inner.value(QLatin1String("width")).toInt(),
+                               inner.value(QLatin1String("height")).toInt());
+        window.appId = node.value(QLatin1String("app_id")).toString();
+        window.shell = node.value(QLatin1String("shell")).toString();
+        window.focused = node.value(QLatin1String("focused")).toBool();
+        windows << window;
+    }
+    for (const char* children : {"nodes", "floating_nodes"}) {
+        for (const QJsonValue child : node.value(QLatin1String(children)).toArray())
+            CollectWindows(child.toObject(), windows);
+    }
+}
+
+} // namespace
+
+QList<TSwaySession::TWindow> TSwaySession::Windows() const
+{
+    QList<TWindow> windows;
+    if (const auto tree = Run(QStringLiteral("swaymsg"), {QStringLiteral("-r"), QStringLiteral("-t"),
+                                                          QStringLiteral("get_tree")}))
+        CollectWindows(QJsonDocument::fromJson(*tree).object(), windows);
+    return windows;
+}
+
+std::optional<TSwaySession::TWindow> TSwaySession::Window(const QString& title) const
+{
+    for (const TWindow& window : Windows()) {
+        if (window.title == title)
+            return window;
+    }
+    return std::nullopt;
+}
+
+QStringList TSwaySession::Titles() const
+{
+    QStringList titles;
+    for (const TWindow& window : Windows())
+        titles << window.title;
+    return titles;
+}
+
+QImage TSwaySession::Screenshot() const
+{
+    // PPM: no compression to undo, and Qt reads it without a plugin.
+    const auto picture =
+        Run(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-")});
+    return picture ? QImage::fromData(*picture, "PPM") : QImage();
+}
+
+bool TSwaySession::Click(QPoint screenPosition) const
+{
+    return Run(wlclick_, {QString::number(screenPosition.x()), QString::number(screenPosition.y()),
+                          QString::number(screen_.width()), QString::number(screen_.height())})
+        .has_value();
+}
+
+bool TSwaySession::Keys(const QStringList& wtypeArguments) const
+{
+    return Run(QStringLiteral("wtype"), wtypeArguments).has_value();
+}
+
+QList<QPair<QString, QString>> TSwaySession::WindowEvents()
+{
+    events_.waitForReadyRead(10);
+    eventText_ += events_.readAllStandardOutput();
+    const qsizetype end = eventText_.lastIndexOf('\n');
+    if (end >= 0) {
+        for (const QByteArray& line : eventText_.left(end).split('\n')) {
+            const QJsonObject event = QJsonDocument::fromJson(line).object();
+            if (!event.contains(QLatin1String("container")))
+                continue;
+            const QJsonObject window = event.value(QLatin1String("container")).toObject();
+            eventList_ << qMakePair(event.value(QLatin1String("change")).toString(),
+                                    window.value(QLatin1String("name")).toString());
+        }
+        eventText_ = eventText_.mid(end + 1);
+    }
+    return eventList_;
+}

@@ -1,0 +1,372 @@
+// The built game on Qt's Wayland platform under a real compositor (headless
+// sway): what a player on a Wayland desktop sees and does. The splash and
+// then the board with its first game, a few presses through the compositor's
+// virtual pointer, Alt+D and Alt+N through its virtual keyboard, the help
+// window opening and closing, and the compositor's close request ending the
+// program with exit code 0.
+//
+// The test functions run in order and play one session. The compositor
+// places the windows; the board's place on the screen comes from sway's
+// window tree. Fills are compared exactly at the circles' centres.
+//
+// Set WAYLAND_SAVE_PREFIX (for instance /tmp/wayland-) to keep a picture of
+// the screen with the first game, for a person to look at.
+
+#include "swaysession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int SlotCount = 4;
+constexpr int WaitMs = 15000;
+const QString BoardTitle = QStringLiteral("Trovana");
+const QString SplashTitle = QStringLiteral("Carregando ...");
+const QString HelpTitle = QStringLiteral("Informações");
+
+constexpr QRgb Silver = qRgb(192, 192, 192);
+constexpr QRgb Aqua = qRgb(0, 255, 255);
+constexpr QRgb Lime = qRgb(0, 255, 0);
+// The colour bar, left to right.
+constexpr QRgb BarColours[] = {Aqua, Lime, qRgb(255, 0, 0), qRgb(255, 0, 255), qRgb(0, 0, 255), qRgb(255, 255, 0)};
+constexpr int BarShapeLefts[] = {5, 32, 59, 87, 114, 141};
+
+// Places in the board's client area, in pixels, for the bottom row, where
+// the colour bar and the entry row stand in a fresh game.
+constexpr QSize BoardSize(302, 463);
+constexpr int BottomRowTop = 460 - 41;
+constexpr int ColourBarTop = BottomRowTop - 39 - 1;
+QPoint BarShapeCentre(int shape) { return {54 + BarShapeLefts[shape] + 12, ColourBarTop + 7 + 12}; }
+QPoint EntrySlotCentre(int slot)
+{
+    constexpr int lefts[SlotCount] = {6, 46, 90, 130};
+    return {55 + lefts[slot - 1] + 17, BottomRowTop + 3 + 17};
+}
+// The top of an entry slot's outline, where the pen covers nearly the whole pixel.
+QPoint EntrySlotRim(int slot) { return EntrySlotCentre(slot) - QPoint(0, 17); }
+// The hidden pegs stand in the lid panel, in the board pegs' columns.
+QPoint HiddenPegCentre(int slot)
+{
+    constexpr int lefts[SlotCount] = {10, 51, 93, 134};
+    return {51 + lefts[slot - 1] + 17, 3 + 6 + 17};
+}
+constexpr QPoint HelpButtonCentre(4 + 22, 5 + 20);
+
+QString Name(QRgb colour) { return QColor(colour).name(); }
+
+QRgb PixelAt(const QImage& view, QPoint point)
+{
+    return view.rect().contains(point) ? (view.pixel(point) | 0xff000000u) : 0;
+}
+
+using TFills = std::array<QRgb, SlotCount>;
+constexpr TFills AllSilver = {Silver, Silver, Silver, Silver};
+
+// A fresh try: the colour bar over the bottom row, the entry slots as given.
+QStringList TryLooks(const QImage& view, const TFills& entry)
+{
+    QStringList wrong;
+    for (int shape = 0; shape < int(std::size(BarColours)); ++shape) {
+        if (PixelAt(view, BarShapeCentre(shape)) != BarColours[shape])
+            wrong << QStringLiteral("colour bar shape %1 shows %2, expected %3")
+                         .arg(shape + 1)
+                         .arg(Name(PixelAt(view, BarShapeCentre(shape))), Name(BarColours[shape]));
+    }
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        if (PixelAt(view, EntrySlotCentre(slot)) != entry[slot - 1])
+            wrong << QStringLiteral("entry slot %1 shows %2, expected %3")
+                         .arg(slot)
+                         .arg(Name(PixelAt(view, EntrySlotCentre(slot))), Name(entry[slot - 1]));
+    }
+    return wrong;
+}
+
+// A game has started: as built, the hidden pegs stand silver in front of
+// the lid picture, which a game puts in front of them; and the game selects
+// the first entry slot, whose outline turns white.
+QStringList GameStarted(const QImage& view)
+{
+    QStringList wrong;
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        if (PixelAt(view, HiddenPegCentre(slot)) == Silver)
+            wrong << QStringLiteral("hidden peg %1 stands silver in front of the lid").arg(slot);
+    }
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        const bool selected = slot == 1;
+        const int grey = qGray(PixelAt(view, EntrySlotRim(slot)));
+        if (selected ? grey < 200 : grey > 100)
+            wrong << QStringLiteral("entry slot %1's outline is grey %2, expected %3")
+                         .arg(slot)
+                         .arg(grey)
+                         .arg(selected ? QStringLiteral("white (selected)") : QStringLiteral("black"));
+    }
+    return wrong;
+}
+
+// The hidden code in view: four different colours of the colour bar.
+QStringList CodeUncovered(const QImage& view)
+{
+    QStringList wrong;
+    QList<QRgb> seen;
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        const QRgb colour = PixelAt(view, HiddenPegCentre(slot));
+        if (!std::count(std::begin(BarColours), std::end(BarColours), colour) || seen.contains(colour))
+            wrong << QStringLiteral("hidden peg %1 shows %2, expected a peg colour not shown by another")
+                         .arg(slot)
+                         .arg(Name(colour));
+        seen << colour;
+    }
+    return wrong;
+}
+
+// The lid covers the code again: the hidden pegs' places look as in the first game.
+QStringList CodeCovered(const QImage& view, const QImage& fresh)
+{
+    QStringList wrong;
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        const QPoint at = HiddenPegCentre(slot);
+        if (PixelAt(view, at) != PixelAt(fresh, at))
+            wrong << QStringLiteral("hidden peg %1's place shows %2, the lid there is %3")
+                         .arg(slot)
+                         .arg(Name(PixelAt(view, at)), Name(PixelAt(fresh, at)));
+    }
+    return wrong;
+}
+
+// What the compositor reported of the windows, in order: each window when
+// it first showed a title, and when it closed.
+QStringList ShownAndClosed(const QList<QPair<QString, QString>>& events)
+{
+    QStringList seen;
+    for (const auto& [change, title] : events) {
+        const bool titled = change == QLatin1String("new") || change == QLatin1String("title");
+        if (titled && !title.isEmpty() && !seen.contains(QStringLiteral("shown ") + title))
+            seen << QStringLiteral("shown ") + title;
+        else if (change == QLatin1String("close"))
+            seen << QStringLiteral("closed ") + title;
+    }
+    return seen;
+}
+
+using TCheck = std::function<QStringList(const QImage&)>;
+
+} // namespace
+
+class TestWayland : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void splashThenBoard();
+    void playWithTheMouse();
+    void giveUpWithAltD();
+    void newGameWithAltN();
+    void helpOpensAndCloses();
+    void closeRequestEndsTheProgram();
+    void cleanupTestCase();
+
+private:
+    // The board's client area as shown now.
+    QImage View() const;
+    bool Press(QPoint client) const { return session_->Click(board_.topLeft() + client); }
+    QStringList WaitUntil(const TCheck& check);
+    bool WaitForWindow(const QString& title, bool present) const;
+
+    std::unique_ptr<TSwaySession> session_;
+    std::unique_ptr<QProcess> game_;
+    QRect board_;
+    QImage seen_;  // the last view that passed a check
+    QImage fresh_; // the board with its first game
+};
+
+#define QVERIFY_VIEW(check)                                                                                          \
+    do {                                                                                                             \
+        const QStringList wrong_ = WaitUntil(check);                                                                 \
+        if (!wrong_.isEmpty())                                                                                       \
+            QFAIL(qPrintable(wrong_.join(QStringLiteral("\n   "))));                                                 \
+    } while (false)
+
+QImage TestWayland::View() const
+{
+    const QImage screen = session_->Screenshot();
+    return screen.isNull() ? screen : screen.copy(board_);
+}
+
+// Takes pictures until the check finds nothing wrong; at the time limit
+// returns what was wrong last and keeps the last picture beside the test.
+QStringList TestWayland::WaitUntil(const TCheck& check)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QImage view;
+    QStringList wrong;
+    for (;;) {
+        view = View();
+        wrong = view.isNull() ? QStringList{QStringLiteral("no screenshot")} : check(view);
+        if (wrong.isEmpty()) {
+            seen_ = view;
+            return {};
+        }
+        if (clock.elapsed() > WaitMs)
+            break;
+        QTest::qWait(50);
+    }
+    const QString file = QDir::current().absoluteFilePath(
+        QStringLiteral("wayland-%1.png").arg(QLatin1String(QTest::currentTestFunction())));
+    if (!view.isNull() && view.save(file))
+        wrong << QStringLiteral("the board as last seen: ") + file;
+    return wrong;
+}
+
+bool TestWayland::WaitForWindow(const QString& title, bool present) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < WaitMs) {
+        if (session_->Window(title).has_value() == present)
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+void TestWayland::initTestCase()
+{
+    const QString executable = qEnvironmentVariable("TROVANA_EXECUTABLE");
+    const QString pointer = qEnvironmentVariable("TROVANA_WLCLICK");
+    QVERIFY2(QFileInfo(executable).isExecutable(), "TROVANA_EXECUTABLE names no program");
+    QVERIFY2(QFileInfo(pointer).isExecutable(), "TROVANA_WLCLICK names no program");
+
+    session_ = std::make_unique<TSwaySession>(pointer);
+    if (!session_->CannotRun().isEmpty())
+        QSKIP(qPrintable(QStringLiteral("no Wayland session here: ") + session_->CannotRun()));
+    QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
+
+    // The copy keeps the executable's name, which gives the window titles.
+    const auto game = session_->Install(executable, QStringLiteral("trovana"));
+    QVERIFY2(game, qPrintable(session_->Error()));
+    QElapsedTimer clock;
+    clock.start();
+    QProcessEnvironment platform;
+    platform.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    game_ = session_->Start(*game, {}, platform);
+    QVERIFY2(game_->waitForStarted(5000), qPrintable(game_->errorString()));
+
+    QVERIFY2(WaitForWindow(BoardTitle, true), "the board did not appear");
+    const qint64 boardMs = clock.elapsed();
+    const auto board = session_->Window(BoardTitle);
+    QVERIFY(board);
+    board_ = board->content;
+    QCOMPARE(board_.size(), BoardSize);
+    QVERIFY_VIEW([](const QImage& view) { return TryLooks(view, AllSilver) + GameStarted(view); });
+    fresh_ = seen_;
+    qInfo("the board's window is there %lld ms after the start, its first game on screen at %lld ms", boardMs,
+          clock.elapsed());
+    const QString keep = qEnvironmentVariable("WAYLAND_SAVE_PREFIX");
+    if (!keep.isEmpty())
+        session_->Screenshot().save(keep + QStringLiteral("first-game.png"));
+}
+
+// The splash window comes and goes before the board; both are native
+// Wayland windows with the desktop entry's name as their application id.
+void TestWayland::splashThenBoard()
+{
+    const QStringList expected = {QStringLiteral("shown ") + SplashTitle, QStringLiteral("closed ") + SplashTitle,
+                                  QStringLiteral("shown ") + BoardTitle};
+    QStringList seen;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        seen = ShownAndClosed(session_->WindowEvents());
+        if (seen.size() >= expected.size() || clock.elapsed() > WaitMs)
+            break;
+        QTest::qWait(50);
+    }
+    QCOMPARE(seen, expected);
+
+    const auto board = session_->Window(BoardTitle);
+    QVERIFY(board);
+    QCOMPARE(board->appId, QStringLiteral("trovana"));
+    QCOMPARE(board->shell, QStringLiteral("xdg_shell"));
+    QVERIFY2(board->focused, "the board does not have the keyboard focus");
+    QCOMPARE(session_->Titles(), QStringList{BoardTitle});
+}
+
+// The mouse paints the entry slots: the second slot and then the first,
+// each with a colour of the colour bar.
+void TestWayland::playWithTheMouse()
+{
+    QVERIFY(Press(EntrySlotCentre(2)));
+    QVERIFY(Press(BarShapeCentre(1)));
+    QVERIFY_VIEW([](const QImage& view) { return TryLooks(view, {Silver, Lime, Silver, Silver}); });
+    QVERIFY(Press(EntrySlotCentre(1)));
+    QVERIFY(Press(BarShapeCentre(0)));
+    QVERIFY_VIEW([](const QImage& view) { return TryLooks(view, {Aqua, Lime, Silver, Silver}); });
+}
+
+void TestWayland::giveUpWithAltD()
+{
+    QVERIFY(session_->Keys({QStringLiteral("-M"), QStringLiteral("alt"), QStringLiteral("-k"), QStringLiteral("d"),
+                            QStringLiteral("-m"), QStringLiteral("alt")}));
+    QVERIFY_VIEW(CodeUncovered);
+}
+
+void TestWayland::newGameWithAltN()
+{
+    QVERIFY(session_->Keys({QStringLiteral("-M"), QStringLiteral("alt"), QStringLiteral("-k"), QStringLiteral("n"),
+                            QStringLiteral("-m"), QStringLiteral("alt")}));
+    QVERIFY_VIEW([this](const QImage& view) {
+        return CodeCovered(view, fresh_) + TryLooks(view, AllSilver) + GameStarted(view);
+    });
+}
+
+// "Ajuda" has no mnemonic: the mouse opens the help window, Escape closes
+// it, and the board takes keys again.
+void TestWayland::helpOpensAndCloses()
+{
+    QVERIFY(Press(HelpButtonCentre));
+    QVERIFY2(WaitForWindow(HelpTitle, true), "the help window did not open");
+    const auto help = session_->Window(HelpTitle);
+    QVERIFY(help);
+    QVERIFY2(help->focused, "the help window does not have the keyboard focus");
+    QCOMPARE(help->appId, QStringLiteral("trovana"));
+
+    QVERIFY(session_->Keys({QStringLiteral("-k"), QStringLiteral("Escape")}));
+    QVERIFY2(WaitForWindow(HelpTitle, false), "the help window did not close on Escape");
+    QCOMPARE(session_->Titles(), QStringList{BoardTitle});
+
+    QVERIFY(session_->Keys({QStringLiteral("-M"), QStringLiteral("alt"), QStringLiteral("-k"), QStringLiteral("d"),
+                            QStringLiteral("-m"), QStringLiteral("alt")}));
+    QVERIFY_VIEW(CodeUncovered);
+}
+
+// The compositor asks the board to close, as a title bar's close button or
+// a keyboard shortcut of the desktop would.
+void TestWayland::closeRequestEndsTheProgram()
+{
+    QVERIFY(session_->Run(QStringLiteral("swaymsg"), {QStringLiteral("[title=\"%1\"] kill").arg(BoardTitle)}));
+    QVERIFY2(game_->waitForFinished(WaitMs), "the program did not end after the close request");
+    QCOMPARE(game_->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game_->exitCode(), 0);
+    QVERIFY(session_->Titles().isEmpty());
+}
+
+void TestWayland::cleanupTestCase()
+{
+    if (game_ && game_->state() != QProcess::NotRunning) {
+        game_->kill();
+        game_->waitForFinished(5000);
+    }
+    game_.reset();
+    session_.reset();
+}
+
+QTEST_GUILESS_MAIN(TestWayland)
+#include "tst_wayland.moc"
