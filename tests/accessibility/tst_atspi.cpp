@@ -10,6 +10,7 @@
 
 #include "boardcolours.h"
 #include "boardgeometry.h"
+#include "waituntil.h"
 #include "windows1252.h"
 #include "xsession.h"
 
@@ -182,12 +183,7 @@ private:
     TTree heard_;
 };
 
-#define QVERIFY_HEARD(check)                                                                                         \
-    do {                                                                                                             \
-        const QStringList wrong_ = WaitUntil(check);                                                                 \
-        if (!wrong_.isEmpty())                                                                                       \
-            QFAIL(qPrintable(wrong_.join(QStringLiteral("\n   "))));                                                 \
-    } while (false)
+#define QVERIFY_HEARD(check) QVERIFY_NOTHING_WRONG(WaitUntil(check))
 
 QImage TestAtspi::View() const
 {
@@ -204,20 +200,7 @@ TTree TestAtspi::ReadBoard() const
 
 QStringList TestAtspi::WaitUntil(const std::function<QStringList(const TTree&)>& check)
 {
-    QElapsedTimer clock;
-    clock.start();
-    QStringList wrong;
-    for (;;) {
-        const TTree tree = ReadBoard();
-        wrong = check(tree);
-        if (wrong.isEmpty()) {
-            heard_ = tree;
-            return {};
-        }
-        if (clock.elapsed() > WaitMs)
-            return wrong;
-        QTest::qWait(100);
-    }
+    return WaitUntilRight<TTree>([this] { return ReadBoard(); }, check, WaitMs, heard_);
 }
 
 std::optional<qulonglong> TestAtspi::OtherWindowOfTheProgram() const

@@ -18,6 +18,7 @@
 #include "boardcolours.h"
 #include "boardgeometry.h"
 #include "referencemarks.h"
+#include "waituntil.h"
 #include "xsession.h"
 
 #include <QDir>
@@ -270,12 +271,7 @@ private:
 };
 
 // Fails the test function unless the window comes to pass the check.
-#define QVERIFY_VIEW(check)                                                                                          \
-    do {                                                                                                             \
-        const QStringList wrong_ = WaitUntil(check);                                                                 \
-        if (!wrong_.isEmpty())                                                                                       \
-            QFAIL(qPrintable(wrong_.join(QStringLiteral("\n   "))));                                                 \
-    } while (false)
+#define QVERIFY_VIEW(check) QVERIFY_NOTHING_WRONG(WaitUntil(check))
 
 QImage TestRealWindow::View() const
 {
@@ -285,26 +281,7 @@ QImage TestRealWindow::View() const
 
 QStringList TestRealWindow::WaitUntil(const TCheck& check)
 {
-    QElapsedTimer clock;
-    clock.start();
-    QImage view;
-    QStringList wrong;
-    for (;;) {
-        view = View();
-        wrong = view.isNull() ? QStringList{QStringLiteral("no screenshot")} : check(view);
-        if (wrong.isEmpty()) {
-            seen_ = view;
-            return {};
-        }
-        if (clock.elapsed() > WaitMs)
-            break;
-        QTest::qWait(50);
-    }
-    const QString file = QDir::current().absoluteFilePath(
-        QStringLiteral("realwindow-%1.png").arg(QLatin1String(QTest::currentTestFunction())));
-    if (!view.isNull() && view.save(file))
-        wrong << QStringLiteral("the window as last seen: ") + file;
-    return wrong;
+    return WaitUntilSeen([this] { return View(); }, check, WaitMs, seen_, QStringLiteral("realwindow"));
 }
 
 void TestRealWindow::Keep(const QString& moment) const

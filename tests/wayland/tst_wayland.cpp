@@ -13,6 +13,7 @@
 // the screen with the first game, for a person to look at.
 
 #include "swaysession.h"
+#include "waituntil.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -186,12 +187,8 @@ private:
     QImage fresh_; // the board with its first game
 };
 
-#define QVERIFY_VIEW(check)                                                                                          \
-    do {                                                                                                             \
-        const QStringList wrong_ = WaitUntil(check);                                                                 \
-        if (!wrong_.isEmpty())                                                                                       \
-            QFAIL(qPrintable(wrong_.join(QStringLiteral("\n   "))));                                                 \
-    } while (false)
+// Fails the test function unless the window comes to pass the check.
+#define QVERIFY_VIEW(check) QVERIFY_NOTHING_WRONG(WaitUntil(check))
 
 QImage TestWayland::View() const
 {
@@ -203,26 +200,7 @@ QImage TestWayland::View() const
 // returns what was wrong last and keeps the last picture beside the test.
 QStringList TestWayland::WaitUntil(const TCheck& check)
 {
-    QElapsedTimer clock;
-    clock.start();
-    QImage view;
-    QStringList wrong;
-    for (;;) {
-        view = View();
-        wrong = view.isNull() ? QStringList{QStringLiteral("no screenshot")} : check(view);
-        if (wrong.isEmpty()) {
-            seen_ = view;
-            return {};
-        }
-        if (clock.elapsed() > WaitMs)
-            break;
-        QTest::qWait(50);
-    }
-    const QString file = QDir::current().absoluteFilePath(
-        QStringLiteral("wayland-%1.png").arg(QLatin1String(QTest::currentTestFunction())));
-    if (!view.isNull() && view.save(file))
-        wrong << QStringLiteral("the board as last seen: ") + file;
-    return wrong;
+    return WaitUntilSeen([this] { return View(); }, check, WaitMs, seen_, QStringLiteral("wayland"));
 }
 
 bool TestWayland::WaitForWindow(const QString& title, bool present) const
