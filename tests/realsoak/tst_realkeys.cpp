@@ -51,8 +51,9 @@ private slots:
     void sharedLetterLeavesWhileDisabled();
 
 private:
-    // Waits until the view shows the current row clearly; 0 for none.
-    std::optional<int> WaitForRow(std::function<bool(int)> wanted = {});
+    // Waits until the view shows clearly a current row that is wanted (0
+    // for none); the last clear row seen, if the time runs out first.
+    std::optional<int> WaitForRow(const std::function<bool(int)>& wanted);
     // Paints the four entry slots of the row, each with another colour.
     void PaintTry(int row);
 
@@ -71,17 +72,18 @@ void TRealKeysTest::initTestCase()
     QVERIFY2(windowManager_, "openbox did not come up");
     game_ = std::make_unique<TRealGame>(*session_);
     QVERIFY2(game_->Start(program), qPrintable(game_->Error()));
-    QCOMPARE(WaitForRow(), std::optional<int>(1));
+    // The first game, once the board has painted it.
+    QCOMPARE(WaitForRow([](int r) { return r == 1; }), std::optional<int>(1));
 }
 
-std::optional<int> TRealKeysTest::WaitForRow(std::function<bool(int)> wanted)
+std::optional<int> TRealKeysTest::WaitForRow(const std::function<bool(int)>& wanted)
 {
     QElapsedTimer clock;
     clock.start();
     std::optional<int> row;
     do {
         row = TRealGame::CurrentRow(game_->View());
-        if (row && (!wanted || wanted(*row)))
+        if (row && wanted(*row))
             return row;
         QTest::qWait(50);
     } while (clock.elapsed() < WaitMs);

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QRegularExpression>
 
 #include <utility>
 
@@ -67,9 +66,17 @@ qint64 ResidentKilobytes()
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
-    const QRegularExpression line(QStringLiteral("^VmRSS:\\s*(\\d+)\\s*kB"), QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = line.match(QString::fromLatin1(status.readAll()));
-    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+    // Read by hand: the reading must bring in nothing of its own. A regular
+    // expression here loads Qt's expression engine on the first reading,
+    // half a megabyte that then shows as growth of the program.
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            bool ok = false;
+            const qint64 kilobytes = line.mid(6).trimmed().split(' ').value(0).toLongLong(&ok);
+            return ok ? kilobytes : -1;
+        }
+    }
+    return -1;
 }
 
 void InstallWarningCatcher()
