@@ -171,7 +171,6 @@ private:
     // Reads the tree until the check finds nothing wrong, and keeps it in
     // heard_; at the time limit returns what was wrong last.
     QStringList WaitUntil(const std::function<QStringList(const TTree&)>& check);
-    std::optional<qulonglong> OtherWindowOfTheProgram() const;
 
     std::unique_ptr<TXSession> session_;
     std::unique_ptr<QProcess> busLauncher_;
@@ -201,15 +200,6 @@ TTree TestAtspi::ReadBoard() const
 QStringList TestAtspi::WaitUntil(const std::function<QStringList(const TTree&)>& check)
 {
     return WaitUntilRight<TTree>([this] { return ReadBoard(); }, check, WaitMs, heard_);
-}
-
-std::optional<qulonglong> TestAtspi::OtherWindowOfTheProgram() const
-{
-    for (qulonglong window : session_->Windows(QStringLiteral("^Trovana$"), true)) {
-        if (window != windowId_)
-            return window;
-    }
-    return std::nullopt;
 }
 
 void TestAtspi::initTestCase()
@@ -382,10 +372,10 @@ void TestAtspi::playTry()
         }
         qInfo("The try found the hidden code; closing the win message and starting a new game.");
         std::optional<qulonglong> message;
-        QTRY_VERIFY_WITH_TIMEOUT((message = OtherWindowOfTheProgram()).has_value(), WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT((message = session_->OtherWindow(QStringLiteral("^Trovana$"), windowId_)).has_value(), WaitMs);
         QVERIFY(session_->Focus(*message));
         QVERIFY(session_->Key(QStringLiteral("Return")));
-        QTRY_VERIFY_WITH_TIMEOUT(!OtherWindowOfTheProgram(), WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!session_->OtherWindow(QStringLiteral("^Trovana$"), windowId_), WaitMs);
         QVERIFY(Press(Middle(NovoJogoButton)));
         QVERIFY_HEARD([](const TTree& tree) {
             return Find(tree, QStringLiteral("Linha 1, peça 1: vazio")) ? QStringList()

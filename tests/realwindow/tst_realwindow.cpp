@@ -260,7 +260,6 @@ private:
     // view in seen_; at the time limit returns what was wrong last.
     QStringList WaitUntil(const TCheck& check);
     void Keep(const QString& moment) const;
-    std::optional<qulonglong> OtherWindowOfTheProgram() const;
 
     std::unique_ptr<TXSession> session_;
     std::unique_ptr<QProcess> game_;
@@ -289,16 +288,6 @@ void TestRealWindow::Keep(const QString& moment) const
     const QString prefix = qEnvironmentVariable("REALWINDOW_SAVE_PREFIX");
     if (!prefix.isEmpty() && !seen_.isNull())
         seen_.save(prefix + moment + QStringLiteral(".png"));
-}
-
-// The program's title is also the caption of its win message.
-std::optional<qulonglong> TestRealWindow::OtherWindowOfTheProgram() const
-{
-    for (qulonglong window : session_->Windows(QStringLiteral("^Trovana$"), true)) {
-        if (window != windowId_)
-            return window;
-    }
-    return std::nullopt;
 }
 
 void TestRealWindow::initTestCase()
@@ -399,10 +388,10 @@ void TestRealWindow::playTry()
 
         qInfo("The try found the hidden code; closing the win message and starting a new game.");
         std::optional<qulonglong> message;
-        QTRY_VERIFY_WITH_TIMEOUT((message = OtherWindowOfTheProgram()).has_value(), WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT((message = session_->OtherWindow(QStringLiteral("^Trovana$"), windowId_)).has_value(), WaitMs);
         QVERIFY(session_->Focus(*message));
         QVERIFY(session_->Key(QStringLiteral("Return")));
-        QTRY_VERIFY_WITH_TIMEOUT(!OtherWindowOfTheProgram(), WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!session_->OtherWindow(QStringLiteral("^Trovana$"), windowId_), WaitMs);
         QVERIFY(Press(Board::Middle(Board::NovoJogoButton)));
         QVERIFY_VIEW([&](const QImage& view) {
             return Mismatches(view, ColourBarAbove(1) + EntryRowOver(1, AllSilver) + HolesOf(1, {SilverRgb}));

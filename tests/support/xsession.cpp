@@ -134,6 +134,15 @@ QList<qulonglong> TXSession::Windows(const QString& namePattern, bool onlyVisibl
     return windows;
 }
 
+std::optional<qulonglong> TXSession::OtherWindow(const QString& namePattern, qulonglong known) const
+{
+    for (qulonglong window : Windows(namePattern, true)) {
+        if (window != known)
+            return window;
+    }
+    return std::nullopt;
+}
+
 std::optional<qulonglong> TXSession::WaitForWindow(const QString& namePattern, int timeoutMs) const
 {
     QElapsedTimer clock;

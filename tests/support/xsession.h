@@ -45,6 +45,9 @@ public:
     std::optional<qulonglong> WaitForWindow(const QString& namePattern, int timeoutMs = 10000) const;
     // Every window, mapped or not, whose name matches.
     QList<qulonglong> Windows(const QString& namePattern, bool onlyVisible) const;
+    // A shown window whose name matches, other than `known`: the program's
+    // win message, which carries the board's caption, for instance.
+    std::optional<qulonglong> OtherWindow(const QString& namePattern, qulonglong known) const;
     // Where the window's client area lies on the screen.
     std::optional<QRect> Geometry(qulonglong window) const;
 
