@@ -7,6 +7,7 @@
 #include "boardcolours.h"
 #include "boardgeometry.h"
 #include "realgame.h"
+#include "waituntil.h"
 #include "xsession.h"
 
 #include <QtTest>
@@ -78,16 +79,14 @@ void TRealKeysTest::initTestCase()
 
 std::optional<int> TRealKeysTest::WaitForRow(const std::function<bool(int)>& wanted)
 {
-    QElapsedTimer clock;
-    clock.start();
-    std::optional<int> row;
-    do {
-        row = TRealGame::CurrentRow(game_->View());
-        if (row && wanted(*row))
-            return row;
-        QTest::qWait(50);
-    } while (clock.elapsed() < WaitMs);
-    return row;
+    std::optional<int> passed, last;
+    WaitUntilRight<std::optional<int>>(
+        [this] { return TRealGame::CurrentRow(game_->View()); },
+        [&wanted](const std::optional<int>& row) {
+            return row && wanted(*row) ? QStringList() : QStringList{QStringLiteral("not the wanted row")};
+        },
+        WaitMs, passed, &last);
+    return passed ? passed : last;
 }
 
 void TRealKeysTest::PaintTry(int row)

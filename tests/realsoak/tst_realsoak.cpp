@@ -15,6 +15,7 @@
 // sets its length.
 #include "boardgeometry.h"
 #include "realgame.h"
+#include "waituntil.h"
 #include "xsession.h"
 
 #include <QtTest>
@@ -191,18 +192,18 @@ void TRealSoakTest::Checkpoint()
         return;
     // The board shows the game as it stands: the colour bar above the current
     // row with the entry row over it, or neither once the game has ended.
-    QImage view;
-    QElapsedTimer clock;
-    clock.start();
-    while (!TRealGame::CurrentRow(view = game_->View()) && game_->IsRunning() && clock.elapsed() < WaitMs)
-        QTest::qWait(50);
+    QImage seen;
+    const QStringList wrong = WaitUntilSeen(
+        [this] { return game_->View(); },
+        [this](const QImage& view) {
+            if (TRealGame::CurrentRow(view) || !game_->IsRunning())
+                return QStringList();
+            return QStringList{QStringLiteral("the board shows no clear current row")};
+        },
+        WaitMs, seen, QStringLiteral("realsoak"));
     if (!game_->IsRunning())
         return;
-    if (!TRealGame::CurrentRow(view)) {
-        const QString file = QDir::current().absoluteFilePath(QStringLiteral("realsoak-checkpoint.png"));
-        session_->Screenshot().save(file);
-        QFAIL(qPrintable(QStringLiteral("the board shows no clear current row; the screen: ") + file));
-    }
+    QVERIFY_NOTHING_WRONG(wrong);
     // A new game shows at once: the program still takes input.
     QVERIFY(game_->Press(Middle(NovoJogoButton)));
     QTRY_VERIFY_WITH_TIMEOUT(TRealGame::CurrentRow(game_->View()) == std::optional<int>(1) || !game_->IsRunning(),
