@@ -1,8 +1,9 @@
-#include "Main.h"
-#include "apptitle.h"
-#include "logo.h"
-#include "paintatonce.h"
-#include "randomsource.h"
+#include "accessibility/accessiblefactory.h"
+#include "board/Main.h"
+#include "windows/apptitle.h"
+#include "windows/logo.h"
+#include "windowsystem/paintatonce.h"
+#include "rules/randomsource.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
     // draws from it and gone only after everything else.
     TClockRandom random;
     QApplication application(argc, argv);
+    InstallWidgetAccessibility();
     // No display name: Qt would add it to every window caption.
     QApplication::setApplicationName(TitleFromExecutableName(QApplication::applicationFilePath()));
     QApplication::setWindowIcon(ApplicationIcon());

@@ -35,15 +35,25 @@ function(trovana_link_variant target scope variant)
     endforeach()
 endfunction()
 
-# trovana_add_library(name sources... [LINK libs...])
+# trovana_add_library(name sources... [ROOM] [LINK libs...] [QT qtlibs...] [INCLUDE dirs...])
 # `libs` that are our own libraries are linked in the same variant.
+# ROOM makes the library one room of the program: its headers are included
+# by the room's name ("widgets/bevelpanel.h"), and only by the rooms that
+# link it, so the build itself holds the direction between rooms.
 function(trovana_add_library name)
-    cmake_parse_arguments(ARG "" "" "LINK;QT;INCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "ROOM" "" "LINK;QT;INCLUDE" ${ARGN})
+    if(ARG_ROOM)
+        set(room_includes ${CMAKE_BINARY_DIR}/rooms/${name})
+        file(MAKE_DIRECTORY ${room_includes})
+        file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${room_includes}/${name} SYMBOLIC)
+    else()
+        set(room_includes ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
     foreach(variant IN LISTS TROVANA_VARIANTS)
         trovana_variant_name(target ${name} ${variant})
         add_library(${target} STATIC ${ARG_UNPARSED_ARGUMENTS})
         trovana_apply_variant(${target} ${variant})
-        target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_INCLUDE})
+        target_include_directories(${target} PUBLIC ${room_includes} ${ARG_INCLUDE})
         trovana_link_variant(${target} PUBLIC ${variant} ${ARG_LINK})
         target_link_libraries(${target} PUBLIC ${ARG_QT})
     endforeach()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pegcolor.h"
-#include "submission.h"
+#include "rules/pegcolor.h"
+#include "rules/submission.h"
 
 // The game's Portuguese word for each peg colour and each mark, in UTF-8:
 // what a player who cannot tell the colours apart hears for them.

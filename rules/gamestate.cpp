@@ -1,4 +1,4 @@
-#include "gamestate.h"
+#include "rules/gamestate.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pegcolor.h"
-#include "randomsource.h"
-#include "slots.h"
+#include "rules/pegcolor.h"
+#include "rules/randomsource.h"
+#include "rules/slots.h"
 
 // The one running game. Before the first StartGame every field is zero.
 struct TGameState {

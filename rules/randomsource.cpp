@@ -1,4 +1,4 @@
-#include "randomsource.h"
+#include "rules/randomsource.h"
 
 #include <chrono>
 #include <utility>

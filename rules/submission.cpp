@@ -1,4 +1,4 @@
-#include "submission.h"
+#include "rules/submission.h"
 
 const char* const LuckyWinMessage = "Pura Sorte !!!";
 const char* const WinMessages[5] = {

@@ -3,8 +3,8 @@
 // platform Qt is given (offscreen, or xcb under Xvfb).
 //
 //   submissionbench [GAMES]
-#include "Main.h"
-#include "circleshape.h"
+#include "board/Main.h"
+#include "widgets/circleshape.h"
 #include "findnamed.h"
 #include "scriptedrandom.h"
 

@@ -5,7 +5,7 @@
 // inside its loop; a board destroyed while such a window runs its loop
 // leaves nothing behind that the handler that opened it would touch.
 #include "boardfixture.h"
-#include "help.h"
+#include "windows/help.h"
 
 #include <QAbstractButton>
 #include <QApplication>

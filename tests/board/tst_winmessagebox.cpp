@@ -2,7 +2,7 @@
 // that is both default and escape, and wide enough for its whole caption in
 // a title bar, for every message and for captions of ordinary length.
 
-#include "centredmessagebox.h"
+#include "widgets/centredmessagebox.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
-#include "Main.h"
-#include "circleshape.h"
+#include "board/Main.h"
+#include "widgets/circleshape.h"
 #include "findnamed.h"
-#include "help.h"
+#include "windows/help.h"
 #include "modalwatch.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "help.h"
+#include "windows/help.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>

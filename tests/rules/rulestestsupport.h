@@ -5,10 +5,10 @@
 // cases stay readable and a failure prints what differs. The scripted source
 // of chance and the win messages come from the tests' common support.
 
-#include "gamestate.h"
-#include "randomsource.h"
+#include "rules/gamestate.h"
+#include "rules/randomsource.h"
 #include "scriptedrandom.h"
-#include "submission.h"
+#include "rules/submission.h"
 #include "winmessages.h"
 
 #include <QList>

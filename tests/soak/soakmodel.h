@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gamestate.h"
+#include "rules/gamestate.h"
 #include "referencemarks.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
-#include "bevelpanel.h"
+#include "widgets/bevelpanel.h"
 #include "findnamed.h"
-#include "logo.h"
+#include "windows/logo.h"
 
 #include <QLabel>
 #include <QProgressBar>

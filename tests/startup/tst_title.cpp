@@ -1,4 +1,4 @@
-#include "apptitle.h"
+#include "windows/apptitle.h"
 
 #include <QTest>
 

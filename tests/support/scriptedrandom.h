@@ -1,6 +1,6 @@
 #pragma once
 
-#include "randomsource.h"
+#include "rules/randomsource.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,4 @@
-#include "bevelpanel.h"
-
-#include "boardaccessibility.h"
+#include "widgets/bevelpanel.h"
 
 #include <QPainter>
 
@@ -29,7 +27,6 @@ TBevelPanel::TBevelPanel(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
-    InstallBoardAccessibility();
 }
 
 void TBevelPanel::setOuterBevel(Bevel bevel)

@@ -1,6 +1,6 @@
-#include "centredmessagebox.h"
+#include "widgets/centredmessagebox.h"
 
-#include "screencentre.h"
+#include "windowsystem/screencentre.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,16 +1,11 @@
-#include "circleshape.h"
-
-#include "boardaccessibility.h"
+#include "widgets/circleshape.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
 // The shape paints the circle alone; its corners show the parent beneath.
-TCircleShape::TCircleShape(QWidget* parent) : QWidget(parent)
-{
-    InstallBoardAccessibility();
-}
+TCircleShape::TCircleShape(QWidget* parent) : QWidget(parent) {}
 
 void TCircleShape::setBrushColor(const QColor& color)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mousepress.h"
+#include "widgets/mousepress.h"
 
 #include <QColor>
 #include <QString>
@@ -46,7 +46,7 @@ protected:
 private:
     void report(const QMouseEvent* event, bool doubleClick);
     // Tells screen readers when the spoken name has changed, so that they
-    // announce a painted peg or mark.
+    // announce what the shape now shows.
     void announceName();
 
     QColor brush_{Qt::white};

@@ -1,4 +1,4 @@
-#include "mnemonics.h"
+#include "widgets/mnemonics.h"
 
 #include <QAbstractButton>
 #include <QKeySequence>

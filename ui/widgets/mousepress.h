@@ -12,7 +12,7 @@ struct TMousePress {
     bool DoubleClick = false;
 
     // The left button alone, no key, no other button, not a double click's
-    // second press: the only press the board acts on.
+    // second press.
     bool IsPlainLeft() const
     {
         const Qt::KeyboardModifiers keys = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;

@@ -1,9 +1,9 @@
-#include "logo.h"
+#include "windows/logo.h"
 
-#include "layoutfont.h"
-#include "pictures.h"
-#include "screencentre.h"
-#include "titlebaronly.h"
+#include "look/layoutfont.h"
+#include "look/pictures.h"
+#include "windowsystem/screencentre.h"
+#include "windowsystem/titlebaronly.h"
 #include "ui_logo.h"
 
 #include <QShowEvent>

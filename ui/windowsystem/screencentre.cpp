@@ -1,6 +1,6 @@
-#include "screencentre.h"
+#include "windowsystem/screencentre.h"
 
-#include "frameextents.h"
+#include "windowsystem/frameextents.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
-#include "boardspeech.h"
+#include "board/boardspeech.h"
 
-#include "circleshape.h"
-#include "colourwords.h"
+#include "widgets/circleshape.h"
+#include "rules/colourwords.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -2,8 +2,12 @@
 
 #include "findnamed.h"
 
+#include "accessibility/accessiblefactory.h"
+
 bool TBoardFixture::Start(std::initializer_list<int> secret)
 {
+    // As the program does before it builds a window.
+    InstallWidgetAccessibility();
     Board.reset();
     Random = TScriptedRandom(QList<int>(secret));
     Board = std::make_unique<TGame>(nullptr, Random);

@@ -1,4 +1,4 @@
-#include "paintatonce.h"
+#include "windowsystem/paintatonce.h"
 
 #include <QDeadlineTimer>
 #include <QEvent>

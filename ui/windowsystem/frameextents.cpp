@@ -1,6 +1,6 @@
-#include "frameextents.h"
+#include "windowsystem/frameextents.h"
 
-#include "x11display.h"
+#include "windowsystem/x11display.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

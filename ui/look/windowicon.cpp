@@ -1,6 +1,6 @@
-#include "windowicon.h"
+#include "look/windowicon.h"
 
-#include "pictures.h"
+#include "look/pictures.h"
 
 #include <QDir>
 #include <QPixmap>

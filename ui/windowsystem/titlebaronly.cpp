@@ -1,6 +1,6 @@
-#include "titlebaronly.h"
+#include "windowsystem/titlebaronly.h"
 
-#include "x11display.h"
+#include "windowsystem/x11display.h"
 
 #include <QWidget>
 

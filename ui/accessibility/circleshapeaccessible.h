@@ -1,6 +1,6 @@
 #pragma once
 
-#include "passiveaccessible.h"
+#include "accessibility/passiveaccessible.h"
 
 class TCircleShape;
 

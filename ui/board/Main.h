@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gamestate.h"
-#include "mousepress.h"
-#include "randomsource.h"
+#include "rules/gamestate.h"
+#include "widgets/mousepress.h"
+#include "rules/randomsource.h"
 
 #include <QWidget>
 #include <memory>

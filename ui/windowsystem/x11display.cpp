@@ -1,4 +1,4 @@
-#include "x11display.h"
+#include "windowsystem/x11display.h"
 
 #include <QGuiApplication>
 

@@ -1,4 +1,4 @@
-#include "layoutfont.h"
+#include "look/layoutfont.h"
 
 #include <QStringList>
 

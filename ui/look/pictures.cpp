@@ -1,4 +1,4 @@
-#include "pictures.h"
+#include "look/pictures.h"
 
 #include <QBitmap>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "circleshapeaccessible.h"
+#include "accessibility/circleshapeaccessible.h"
 
-#include "circleshape.h"
+#include "widgets/circleshape.h"
 
 TCircleShapeAccessible::TCircleShapeAccessible(TCircleShape* shape) : TPassiveAccessible(shape, QAccessible::Graphic) {}
 

@@ -1,15 +1,15 @@
-#include "boardaccessibility.h"
+#include "accessibility/accessiblefactory.h"
 
-#include "bevelpanel.h"
-#include "circleshape.h"
-#include "circleshapeaccessible.h"
-#include "passiveaccessible.h"
+#include "widgets/bevelpanel.h"
+#include "widgets/circleshape.h"
+#include "accessibility/circleshapeaccessible.h"
+#include "accessibility/passiveaccessible.h"
 
 #include <QAccessible>
 
 namespace {
 
-QAccessibleInterface* BoardInterface(const QString& className, QObject* object)
+QAccessibleInterface* WidgetInterface(const QString& className, QObject* object)
 {
     if (className == QLatin1String("TCircleShape"))
         return new TCircleShapeAccessible(static_cast<TCircleShape*>(object));
@@ -22,10 +22,10 @@ QAccessibleInterface* BoardInterface(const QString& className, QObject* object)
 
 } // namespace
 
-void InstallBoardAccessibility()
+void InstallWidgetAccessibility()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(&BoardInterface);
+        QAccessible::installFactory(&WidgetInterface);
         return true;
     }();
     (void)installed;

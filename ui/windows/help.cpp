@@ -1,10 +1,10 @@
-#include "help.h"
+#include "windows/help.h"
 
-#include "apptitle.h"
-#include "layoutfont.h"
-#include "pictures.h"
-#include "screencentre.h"
-#include "windowicon.h"
+#include "windows/apptitle.h"
+#include "look/layoutfont.h"
+#include "look/pictures.h"
+#include "windowsystem/screencentre.h"
+#include "look/windowicon.h"
 #include "ui_help.h"
 
 #include <QShowEvent>

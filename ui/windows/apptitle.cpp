@@ -1,6 +1,6 @@
-#include "apptitle.h"
+#include "windows/apptitle.h"
 
-#include "windowicon.h"
+#include "look/windowicon.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "passiveaccessible.h"
+#include "accessibility/passiveaccessible.h"
 
 TPassiveAccessible::TPassiveAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
 

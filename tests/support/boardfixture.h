@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Main.h"
-#include "bevelpanel.h"
+#include "board/Main.h"
+#include "widgets/bevelpanel.h"
 #include "boardcolours.h"
-#include "circleshape.h"
+#include "widgets/circleshape.h"
 #include "modalwatch.h"
 #include "scriptedrandom.h"
 
