@@ -1,7 +1,6 @@
 #pragma once
 
 #include "rules/pegcolor.h"
-#include "rules/submission.h"
 
 // The game's Portuguese word for each peg colour and each mark, in UTF-8:
 // what a player who cannot tell the colours apart hears for them.

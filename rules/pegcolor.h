@@ -16,6 +16,10 @@ constexpr int PegColorCount = 6;
 
 constexpr bool IsPegColor(int code) { return code >= 0 && code < PegColorCount; }
 
+// The mark a slot of a try earns: black for its colour at that very place,
+// white for its colour at another place, none otherwise.
+enum TPegMark { pmNone, pmBlack, pmWhite };
+
 // A screen colour as plain red, green and blue; the windows turn it into
 // their toolkit's colour.
 struct TScreenColor {
@@ -49,3 +53,19 @@ constexpr TScreenColor ScreenColor(TPegColor code)
     }
     return clSilver;
 }
+
+// The screen colour of a result hole holding the mark; no mark leaves it
+// empty, silver.
+constexpr TScreenColor MarkScreenColor(TPegMark mark)
+{
+    switch (mark) {
+    case pmBlack: return clBlack;
+    case pmWhite: return clWhite;
+    case pmNone: break;
+    }
+    return clSilver;
+}
+
+// The outline of an entry slot: white on the selected slot, the one the next
+// colour fills, black on the others.
+constexpr TScreenColor EntryOutline(bool selected) { return selected ? clWhite : clBlack; }

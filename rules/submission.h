@@ -4,8 +4,6 @@
 
 #include <string>
 
-enum TPegMark { pmNone, pmBlack, pmWhite };
-
 enum TRowOutcome { roContinue, roWon, roLost };
 
 // What one submission produced; the window paints it and drops it.

@@ -80,18 +80,20 @@ TGame::TGame(QWidget* parent, TRandomSource& random)
     // win message opens is dropped, so nothing reaches the board while one is
     // open.
     new TMnemonicsInLayoutOrder(this);
-    // The lid panel carries no name: nothing refers to it.
+    // The layout names the lid panel only so that the window can reach it;
+    // on the board it carries no name.
     ui->lidPanel->setObjectName(QString());
 
     setFont(LayoutFont(TLayoutFace::Arial, 12));
-    setFixedSize(302, 463);
+    // The window keeps the size its layout gives it.
+    setFixedSize(size());
 
     BuildBoardRows();
     // What screen readers hear of the parts laid out above (the rows name
     // theirs as they are built).
     for (int slot = 1; slot <= SlotCount; ++slot) {
-        SpeakAsEntrySlot(*Shape(Composed("Atual", slot)), slot);
-        SpeakAsHiddenPeg(*Shape(Composed("Segredo", slot)), slot);
+        SpeakAsEntrySlot(*EntrySlot(slot), slot);
+        SpeakAsHiddenPeg(*HiddenPeg(slot), slot);
     }
     for (TCircleShape* colour : ui->PainelCores->findChildren<TCircleShape*>())
         SpeakAsColourChoice(*colour);
@@ -180,6 +182,18 @@ TBevelPanel* TGame::Panel(const QString& name) const
     return ui->Panel1->findChild<TBevelPanel*>(name, Qt::FindDirectChildrenOnly);
 }
 
+TCircleShape* TGame::EntrySlot(int slot) const
+{
+    TCircleShape* const entry[SlotCount] = {ui->Atual1, ui->Atual2, ui->Atual3, ui->Atual4};
+    return entry[slot - 1];
+}
+
+TCircleShape* TGame::HiddenPeg(int slot) const
+{
+    TCircleShape* const pegs[SlotCount] = {ui->Segredo1, ui->Segredo2, ui->Segredo3, ui->Segredo4};
+    return pegs[slot - 1];
+}
+
 void TGame::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -213,27 +227,31 @@ void TGame::FirstActivation()
 
 void TGame::FormActivate()
 {
+    StartNewGame();
+}
+
+void TGame::StartNewGame()
+{
     StartGame(state_, random_);
     StartOfGameDisplay();
 }
 
+// The lid over the hidden pegs, which take the new code's colours unseen, and
+// a fresh entry row over row 1 with the colour bar above it.
 void TGame::StartOfGameDisplay()
 {
-    TCircleShape* hidden[SlotCount] = {ui->Segredo1, ui->Segredo2, ui->Segredo3, ui->Segredo4};
-    for (auto* peg : hidden)
-        peg->hide();
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        HiddenPeg(slot)->hide();
     ui->Tampa->raise();
-    for (auto* peg : hidden)
-        peg->lower();
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        HiddenPeg(slot)->lower();
     ui->PainelCores->show();
     ui->Atual->show();
     PlaceAtRow(state_.Row);
     for (int slot = 1; slot <= SlotCount; ++slot)
-        hidden[slot - 1]->setBrushColor(ToQColor(ScreenColor(state_.Secret[slot])));
-    for (int slot = 1; slot <= SlotCount; ++slot)
-        Shape(Composed("Atual", slot))->setBrushColor(ToQColor(clSilver));
+        HiddenPeg(slot)->setBrushColor(ToQColor(ScreenColor(state_.Secret[slot])));
+    ClearEntryRow();
     ui->btSubmeter->setEnabled(false);
-    OutlineSelectedSlot();
 }
 
 void TGame::PlaceAtRow(int row)
@@ -243,94 +261,119 @@ void TGame::PlaceAtRow(int row)
     ui->Atual->move(ui->Atual->x(), board->y() + 3);
 }
 
-// The white outline marks the slot that the next colour fills; it follows the
-// selection back to slot 1 when a game starts and after every try.
+// Every slot of the entry row empty, silver, the outline on the selected one.
+void TGame::ClearEntryRow()
+{
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        EntrySlot(slot)->setBrushColor(ToQColor(clSilver));
+    OutlineSelectedSlot();
+}
+
+// The outline follows the selection: to slot 1 when a game starts and after
+// every try, to the pressed slot on a press.
 void TGame::OutlineSelectedSlot()
 {
     for (int slot = 1; slot <= SlotCount; ++slot)
-        Shape(Composed("Atual", slot))->setPenColor(ToQColor(slot == state_.SelectedSlot ? clWhite : clBlack));
+        EntrySlot(slot)->setPenColor(ToQColor(EntryOutline(slot == state_.SelectedSlot)));
 }
 
 void TGame::PaintSelectedSlot(TPegColor code)
 {
-    Shape(Composed("Atual", state_.SelectedSlot))->setBrushColor(ToQColor(ScreenColor(code)));
+    EntrySlot(state_.SelectedSlot)->setBrushColor(ToQColor(ScreenColor(code)));
     if (::ChooseColor(state_, code))
         ui->btSubmeter->setEnabled(true);
 }
 
 void TGame::EntrySlotMouseDown(int slot, const TMousePress& press)
 {
-    Shape(Composed("Atual", state_.SelectedSlot))->setPenColor(ToQColor(clBlack));
     if (press.IsPlainLeft())
         SelectSlot(state_, slot);
-    Shape(Composed("Atual", state_.SelectedSlot))->setPenColor(ToQColor(clWhite));
+    OutlineSelectedSlot();
 }
 
+// A try, in the order the player sees it: the entry row moves on, the marks
+// land in their holes, the try's colours fill the row, and the outcome shows.
 void TGame::btSubmeterClick()
 {
     const TRowResult result = SubmitRow(state_, random_);
-    const int row = result.ScoredRow;
-    if (row < 1)
+    if (result.ScoredRow < 1)
         return; // nothing was scored; the button is never enabled then
 
-    if (result.IsLastRow) {
-        // The tenth try leaves no row to move to: the colour bar and the entry
-        // row go, the lid goes behind the still hidden pegs, and the board is
-        // repainted before its marks are painted in.
-        ui->Tampa->lower();
-        ui->Segredo1->raise();
-        ui->Segredo2->raise();
-        ui->Segredo3->raise();
-        ui->Segredo4->raise();
-        ui->PainelCores->hide();
-        ui->Atual->hide();
-        repaint();
-    } else {
-        PlaceAtRow(row + 1);
-        for (int slot = 1; slot <= SlotCount; ++slot)
-            Shape(Composed("Atual", slot))->setBrushColor(ToQColor(clSilver));
-        OutlineSelectedSlot();
-    }
-
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        TCircleShape* hole = Shape(Composed("r", row, result.Holes[slot]));
-        if (result.Marks[slot] == pmBlack)
-            hole->setBrushColor(ToQColor(clBlack));
-        else if (result.Marks[slot] == pmWhite)
-            hole->setBrushColor(ToQColor(clWhite));
-        repaint();
-    }
-
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        Shape(Composed("p", row, slot))->setBrushColor(ToQColor(ScreenColor(result.SubmittedCodes[slot])));
-        if (slot < SlotCount)
-            repaint();
-    }
-
-    if (result.Outcome == roWon) {
-        Reveal();
-        // The message runs a loop of its own; the board may be gone when it
-        // returns (the program told to end meanwhile).
-        const QPointer<TGame> board(this);
-        ShowWinMessage(QString::fromStdString(result.Message));
-        if (!board)
-            return;
-    } else if (result.Outcome == roLost) {
-        Reveal();
-    }
+    MoveEntryOn(result);
+    PaintMarks(result);
+    PaintPlayedPegs(result);
+    if (!ShowOutcome(result))
+        return;
     repaint();
     ui->btSubmeter->setEnabled(false);
 }
 
-void TGame::Reveal()
+// After the tenth try no row is left to move to: the board is repainted
+// without the entry before the marks are painted in.
+void TGame::MoveEntryOn(const TRowResult& result)
+{
+    if (result.IsLastRow) {
+        EndOfGameDisplay();
+        repaint();
+    } else {
+        PlaceAtRow(result.ScoredRow + 1);
+        ClearEntryRow();
+    }
+}
+
+// Each slot's mark in the hole drawn for it, the board repainted after each.
+void TGame::PaintMarks(const TRowResult& result)
+{
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        Shape(Composed("r", result.ScoredRow, result.Holes[slot]))
+            ->setBrushColor(ToQColor(MarkScreenColor(result.Marks[slot])));
+        repaint();
+    }
+}
+
+// The try's colours in the row's pegs, the board repainted after each but the
+// last.
+void TGame::PaintPlayedPegs(const TRowResult& result)
+{
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        Shape(Composed("p", result.ScoredRow, slot))->setBrushColor(ToQColor(ScreenColor(result.SubmittedCodes[slot])));
+        if (slot < SlotCount)
+            repaint();
+    }
+}
+
+// A won or lost game uncovers the code, and a win shows its message. The
+// message runs a loop of its own, and the board may be gone when it returns
+// (the program told to end meanwhile): false then.
+bool TGame::ShowOutcome(const TRowResult& result)
+{
+    if (result.Outcome == roContinue)
+        return true;
+    Reveal();
+    if (result.Outcome != roWon)
+        return true;
+    const QPointer<TGame> board(this);
+    ShowWinMessage(QString::fromStdString(result.Message));
+    return !board.isNull();
+}
+
+// The end of a game, however it ends: the colour bar and the entry row go,
+// and the lid goes behind the hidden pegs.
+void TGame::EndOfGameDisplay()
 {
     ui->Tampa->lower();
-    ui->Segredo1->show();
-    ui->Segredo2->show();
-    ui->Segredo3->show();
-    ui->Segredo4->show();
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        HiddenPeg(slot)->raise();
     ui->PainelCores->hide();
     ui->Atual->hide();
+}
+
+// The end of a game with the hidden code shown.
+void TGame::Reveal()
+{
+    EndOfGameDisplay();
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        HiddenPeg(slot)->show();
 }
 
 void TGame::ShowWinMessage(const QString& message)
@@ -346,8 +389,13 @@ void TGame::ShowWinMessage(const QString& message)
 
 void TGame::btNovoJogoClick()
 {
-    StartGame(state_, random_);
-    StartOfGameDisplay();
+    StartNewGame();
+    ClearBoardRows();
+}
+
+// Every peg and hole of the ten rows empty again.
+void TGame::ClearBoardRows()
+{
     for (int position = 1; position <= SlotCount; ++position) {
         for (int row = 1; row <= RowCount; ++row) {
             Shape(Composed("r", row, position))->setBrushColor(ToQColor(clSilver));

@@ -3,6 +3,7 @@
 #include "rules/gamestate.h"
 #include "widgets/mousepress.h"
 #include "rules/randomsource.h"
+#include "rules/submission.h"
 
 #include <QWidget>
 #include <memory>
@@ -42,7 +43,9 @@ private:
     void btSairClick();
     void DesisitirClick();
     void sbHelpClick();
-    // Two layers, as on the board: a press handler takes the press and hands a
+
+    // Press handlers of the entry slots and the colour bar. Two layers for the
+    // colours, as on the board: a press handler takes the press and hands a
     // plain left press to its colour's choice routine, which does the choice.
     void Atual1MouseDown(const TMousePress& press) { EntrySlotMouseDown(1, press); }
     void Atual2MouseDown(const TMousePress& press) { EntrySlotMouseDown(2, press); }
@@ -67,16 +70,31 @@ private:
     void PaintSelectedSlot(TPegColor code);
     void EntrySlotMouseDown(int slot, const TMousePress& press);
 
+    // A new game drawn and shown.
+    void StartNewGame();
+
     // Display steps shared by the handlers.
     void StartOfGameDisplay();
     void PlaceAtRow(int row);
+    void ClearEntryRow();
+    void OutlineSelectedSlot();
+    void ClearBoardRows();
+    void EndOfGameDisplay();
     void Reveal();
     void ShowWinMessage(const QString& message);
-    void OutlineSelectedSlot();
+
+    // The steps of a submission, in the order the player sees them.
+    void MoveEntryOn(const TRowResult& result);
+    void PaintMarks(const TRowResult& result);
+    void PaintPlayedPegs(const TRowResult& result);
+    bool ShowOutcome(const TRowResult& result);
 
     // Board components by their composed names.
     TCircleShape* Shape(const QString& name) const;
     TBevelPanel* Panel(const QString& name) const;
+    // The entry slots and the hidden pegs, 1..4.
+    TCircleShape* EntrySlot(int slot) const;
+    TCircleShape* HiddenPeg(int slot) const;
 
     void BuildBoardRows();
     void SetHelpGlyph();

@@ -23,10 +23,10 @@ QString FillWord(const QColor& fill)
         if (ScreenColor(TPegColor(code)) == screen)
             return QString::fromUtf8(ColourWord(TPegColor(code)));
     }
-    if (screen == clBlack)
-        return QString::fromUtf8(MarkWord(pmBlack));
-    if (screen == clWhite)
-        return QString::fromUtf8(MarkWord(pmWhite));
+    for (TPegMark mark : {pmBlack, pmWhite}) {
+        if (MarkScreenColor(mark) == screen)
+            return QString::fromUtf8(MarkWord(mark));
+    }
     return {};
 }
 
@@ -65,12 +65,11 @@ void SpeakAsResultHole(TCircleShape& hole, int row, int number)
     });
 }
 
-// The white outline marks the slot that the next colour fills.
 void SpeakAsEntrySlot(TCircleShape& slot, int number)
 {
     slot.setNamer([number](const TCircleShape& shape) {
         QString name = QStringLiteral("Tentativa, casa %1: %2").arg(number).arg(FillOr(shape, "vazia"));
-        if (FromQColor(shape.penColor()) == clWhite)
+        if (FromQColor(shape.penColor()) == EntryOutline(true))
             name += QStringLiteral(", selecionada");
         return name;
     });
