@@ -12,9 +12,10 @@
 #       with SANITIZED the game built with the sanitizers. LAUNCHER runs the
 #       test inside another program, a private D-Bus session for instance.
 
+set(TROVANA_LSAN_ENV "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 set(TROVANA_SANITIZER_ENV
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1"
-    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    ${TROVANA_LSAN_ENV}
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
 function(trovana_add_test name)
@@ -51,7 +52,7 @@ function(trovana_add_xtest name)
         # (libxkbcommon does), so that check stays with the unit tests.
         list(APPEND env
             "ASAN_OPTIONS=detect_leaks=1"
-            "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+            ${TROVANA_LSAN_ENV}
             "UBSAN_OPTIONS=print_stacktrace=1")
     endif()
     add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})

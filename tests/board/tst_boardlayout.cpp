@@ -29,9 +29,9 @@ private slots:
     {
         QCOMPARE(board_->objectName(), QStringLiteral("Game"));
         QCOMPARE(board_->windowTitle(), QStringLiteral("Trovana"));
-        QCOMPARE(board_->size(), QSize(302, 463));
-        QCOMPARE(board_->minimumSize(), QSize(302, 463));
-        QCOMPARE(board_->maximumSize(), QSize(302, 463));
+        QCOMPARE(board_->size(), Board::ClientSize);
+        QCOMPARE(board_->minimumSize(), Board::ClientSize);
+        QCOMPARE(board_->maximumSize(), Board::ClientSize);
         const Qt::WindowFlags flags = board_->windowFlags();
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(flags & Qt::WindowSystemMenuHint);
@@ -55,7 +55,7 @@ private slots:
             QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind) << QString::fromLatin1(parent)
                                 << place;
         };
-        row("Panel1", "TBevelPanel", "Game", {0, 0, 302, 463});
+        row("Panel1", "TBevelPanel", "Game", QRect(QPoint(0, 0), Board::ClientSize));
         row("sbHelp", "QToolButton", "Panel1", {4, 5, 45, 41});
         row("Tampa", "QLabel", "", {3, 3, 172, 40});
         row("Segredo1", "TCircleShape", "", {10, 6, 34, 34});

@@ -1,6 +1,7 @@
 // Playing on the real board: presses, choices, submissions, the win message,
 // giving up, new games, and the order of a submission's repaints.
 #include "boardfixture.h"
+#include "boardgeometry.h"
 #include "winmessages.h"
 
 #include <QApplication>
@@ -112,8 +113,8 @@ private slots:
     {
         QCOMPARE(f.Random.Reseeds(), 1);
         QCOMPARE(f.Board->State().Row, 1);
-        QCOMPARE(f.Widget("PainelCores")->y(), 379);
-        QCOMPARE(f.Widget("Atual")->y(), 422);
+        QCOMPARE(f.Widget("PainelCores")->y(), Board::ColourBarTop(1));
+        QCOMPARE(f.Widget("Atual")->y(), Board::EntryRowTop(1));
         QVERIFY(GameRuns());
         for (int i = 1; i <= 4; ++i) {
             QCOMPARE(f.Fill(Name("Atual", i)), Silver);
@@ -273,8 +274,8 @@ private slots:
             QCOMPARE(f.Fill(Name("p1", slot)), CodeColour(codes[slot - 1]));
             QCOMPARE(f.Fill(Name("Atual", slot)), Silver);
         }
-        QCOMPARE(f.Widget("PainelCores")->y(), 338);
-        QCOMPARE(f.Widget("Atual")->y(), 381);
+        QCOMPARE(f.Widget("PainelCores")->y(), Board::ColourBarTop(2));
+        QCOMPARE(f.Widget("Atual")->y(), Board::EntryRowTop(2));
         QVERIFY(!f.Button("btSubmeter")->isEnabled());
         QVERIFY(GameRuns());
         QCOMPARE(f.Board->State().Row, 2);
@@ -347,11 +348,11 @@ private slots:
     void ninthTryMovesToTheTop()
     {
         PlayLosingTries(8);
-        QCOMPARE(f.Widget("PainelCores")->y(), 51);
-        QCOMPARE(f.Widget("Atual")->y(), 94);
+        QCOMPARE(f.Widget("PainelCores")->y(), Board::ColourBarTop(9));
+        QCOMPARE(f.Widget("Atual")->y(), Board::EntryRowTop(9));
         PlayLosingTries(1);
-        QCOMPARE(f.Widget("PainelCores")->y(), 10);
-        QCOMPARE(f.Widget("Atual")->y(), 53);
+        QCOMPARE(f.Widget("PainelCores")->y(), Board::ColourBarTop(10));
+        QCOMPARE(f.Widget("Atual")->y(), Board::EntryRowTop(10));
         QVERIFY(GameRuns());
     }
 
@@ -486,8 +487,8 @@ private slots:
                 QCOMPARE(f.Fill(Name("r", row, n)), Silver);
             }
         QVERIFY(GameRuns());
-        QCOMPARE(f.Widget("PainelCores")->y(), 379);
-        QCOMPARE(f.Widget("Atual")->y(), 422);
+        QCOMPARE(f.Widget("PainelCores")->y(), Board::ColourBarTop(1));
+        QCOMPARE(f.Widget("Atual")->y(), Board::EntryRowTop(1));
         for (int i = 1; i <= 4; ++i)
             QVERIFY(!f.Widget(Name("Segredo", i))->isVisible());
         QCOMPARE(f.Widget("Tampa")->parentWidget()->children().last(), f.Widget("Tampa"));

@@ -3,6 +3,7 @@
 // a title bar, for every message and for captions of ordinary length.
 
 #include "widgets/centredmessagebox.h"
+#include "winmessages.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -22,9 +23,9 @@ void TWinMessageBoxTest::boxFitsItsCaption_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("message");
-    const QStringList messages{QStringLiteral("Pura Sorte !!!"),    QStringLiteral("Golpe de mestre !!"),
-                               QStringLiteral("Boa estratégia !!"), QStringLiteral("Muito fácil !!"),
-                               QStringLiteral("Bem pensado !!"),    QStringLiteral("Nada impossível de se resolver !!")};
+    QStringList messages{QString::fromUtf8(LuckyWinMessageText)};
+    for (const QByteArray& text : WinMessageTexts)
+        messages << QString::fromUtf8(text);
     for (const QString& caption : {QStringLiteral("Trovana"), QStringLiteral("trovana_asan"),
                                    QStringLiteral("Jogo de senhas do Joaquim")})
         for (const QString& message : messages)

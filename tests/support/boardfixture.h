@@ -39,7 +39,7 @@ struct TBoardFixture {
     // Presses the entry slot, then the colour shape.
     void Paint(int slot, const QString& colourShape);
     // Paints the four slots with the given colour shapes and submits the try;
-    // the holes go to `holes` (four draws of 4), as the source is told.
+    // the holes come from `holeDraws` (four draws of 4), as the source is told.
     void PlayTry(const QStringList& colourShapes, std::initializer_list<int> holeDraws = {0, 1, 2, 3});
     void Click(const QString& button);
 };
