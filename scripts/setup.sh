@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-    # build
-    cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools
+    # build, and the layout of the sources
+    cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools clang-format
     # a face with Arial's metrics for the board's captions
     fonts-liberation
     # real-window tests and screenshots

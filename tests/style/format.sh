@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Every C and C++ file of the tree is laid out as .clang-format says; the
+# files that are not are named, with the changes clang-format would make.
+#   format.sh SOURCE_DIR
+set -uo pipefail
+cd "$1" || exit 1
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' '*.c')
+else
+    mapfile -t files < <(find . -path './build*' -prune -o -path './obj-*' -prune -o \
+        \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print)
+fi
+[ ${#files[@]} -gt 0 ] || { echo "FAIL: no source files found in $1" >&2; exit 1; }
+status=0
+for file in "${files[@]}"; do
+    [ -f "$file" ] || continue
+    if ! clang-format --style=file "$file" | diff -u --label "$file" --label "$file (formatted)" "$file" -; then
+        status=1
+    fi
+done
+[ $status -eq 0 ] && echo "${#files[@]} files laid out as .clang-format says" ||
+    echo "FAIL: run clang-format -i on the files above" >&2
+exit $status
