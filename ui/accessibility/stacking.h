@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QPoint>
+
+class QWidget;
+
+// The child of `container` that holds the topmost widget the screen shows at
+// a point, as the window paints overlapping widgets: a widget stands over its
+// older siblings unless raised or lowered, and over all they hold. Null where
+// the container itself shows.
+QWidget* ChildShownAt(const QWidget& container, QPoint screenPoint);
