@@ -3,6 +3,7 @@
 // moments of a game, what is showing, the hidden code kept untold, and the
 // name changes announced while a try is painted.
 #include "boardfixture.h"
+#include "boardmoments.h"
 #include "boardcolours.h"
 #include "windows1252.h"
 
@@ -12,39 +13,9 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+using namespace BoardMoments;
+
 namespace {
-
-// The game every test plays: the hidden code red, aqua, yellow, fuchsia; a
-// try of red, yellow, lime and blue earns a black mark for slot 1 and a white
-// one for slot 2. The holes are drawn in reverse, so slot 1's mark lands in
-// hole 4 and slot 2's in hole 3. Another code earns the try the same marks.
-const QList<int> Secret = {pcVermelho, pcAzulPiscina, pcAmarelo, pcLilas};
-const QList<int> OtherSecret = {pcVermelho, pcLilas, pcAzulPiscina, pcAmarelo};
-const QStringList Try = {"sbVermelho", "sbAmarelo", "sbVerde", "Shape5"};
-const std::initializer_list<int> ReversedHoles = {3, 2, 1, 0};
-
-enum TMoment { Fresh, MidTry, AfterTry, AfterReveal, AfterNewGame };
-
-void Reach(TBoardFixture& board, TMoment moment, const QList<int>& secret = Secret)
-{
-    QVERIFY(board.Start({secret[0], secret[1], secret[2], secret[3]}));
-    if (moment == MidTry) {
-        board.Paint(1, QStringLiteral("sbVermelho"));
-        board.Paint(2, QStringLiteral("sbAmarelo"));
-        return;
-    }
-    if (moment == Fresh)
-        return;
-    board.PlayTry(Try, ReversedHoles);
-    if (moment == AfterTry)
-        return;
-    board.Click(QStringLiteral("Desisitir"));
-    if (moment == AfterReveal)
-        return;
-    // The new game hides the code in reverse: another code for another game.
-    board.Random.Script({secret[3], secret[2], secret[1], secret[0]});
-    board.Click(QStringLiteral("btNovoJogo"));
-}
 
 QAccessibleInterface* Interface(TBoardFixture& board, const QString& name)
 {
@@ -201,9 +172,8 @@ void TBoardSpeechTest::names_data()
         {AfterNewGame, "sbVerde", "Cor verde", true},
         {AfterNewGame, "Atual1", "Tentativa, casa 1: vazia, selecionada", true},
     };
-    const char* const moments[] = {"fresh", "mid-try", "after try", "after reveal", "after new game"};
     for (const TRow& row : rows)
-        QTest::addRow("%s: %s", moments[row.moment], row.object)
+        QTest::addRow("%s: %s", MomentNames[row.moment], row.object)
             << int(row.moment) << QString::fromUtf8(row.object) << QString::fromUtf8(row.name) << row.showing;
 }
 
