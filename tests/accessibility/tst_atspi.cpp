@@ -33,22 +33,6 @@ constexpr QSize ScreenSize(1024, 768);
 const TCodeColour& BarColour(int shape) { return CodeColours[ColourBarShapes[shape].Code]; }
 QString Word(int shape) { return QString::fromUtf8(BarColour(shape).Word); }
 
-// What a screen reader should say of a fill seen on screen.
-QString WordOfPixel(QRgb colour, const char* empty)
-{
-    for (const TCodeColour& code : CodeColours) {
-        if (code.Rgb == colour)
-            return QString::fromUtf8(code.Word);
-    }
-    if (colour == BlackRgb)
-        return QLatin1String(BlackMarkWord);
-    if (colour == WhiteRgb)
-        return QLatin1String(WhiteMarkWord);
-    if (colour == SilverRgb)
-        return QString::fromUtf8(empty);
-    return QColor(colour).name();
-}
-
 bool NamesAColour(const QString& name)
 {
     for (int shape = 0; shape < CodeCount; ++shape) {
@@ -58,10 +42,6 @@ bool NamesAColour(const QString& name)
     return false;
 }
 
-QRgb PixelAt(const QImage& view, QPoint point)
-{
-    return view.rect().contains(point) ? (view.pixel(point) | 0xff000000u) : 0;
-}
 
 // The names announced on the bus by "object:property-change:accessible-name"
 // events; a screen reader reads the new name from the event's source.
@@ -262,11 +242,11 @@ void TestAtspi::playTry()
             const QImage view = View();
             QStringList names;
             for (int n = 1; n <= SlotCount; ++n)
-                names << QStringLiteral("Linha 1, peça %1: %2").arg(n).arg(WordOfPixel(PixelAt(view, Middle(Peg(1, n))), "vazio"));
+                names << QStringLiteral("Linha 1, peça %1: %2").arg(n).arg(SpokenFillWord(PixelAt(view, Middle(Peg(1, n))), "vazio"));
             blacks = 0;
             for (int n = 1; n <= SlotCount; ++n) {
                 const QRgb hole = PixelAt(view, Middle(Hole(1, n)));
-                names << QStringLiteral("Linha 1, furo %1: %2").arg(n).arg(WordOfPixel(hole, "vazio"));
+                names << QStringLiteral("Linha 1, furo %1: %2").arg(n).arg(SpokenFillWord(hole, "vazio"));
                 blacks += hole == BlackRgb ? 1 : 0;
             }
             return names;
@@ -337,7 +317,7 @@ void TestAtspi::giveUp()
         const QImage view = View();
         QStringList names;
         for (int slot = 1; slot <= SlotCount; ++slot)
-            names << QStringLiteral("Segredo, peça %1: %2").arg(slot).arg(WordOfPixel(PixelAt(view, Middle(HiddenPeg(slot))), "vazio"));
+            names << QStringLiteral("Segredo, peça %1: %2").arg(slot).arg(SpokenFillWord(PixelAt(view, Middle(HiddenPeg(slot))), "vazio"));
         return names;
     };
     QTRY_COMPARE_WITH_TIMEOUT(seen(), heard, WaitMs);
