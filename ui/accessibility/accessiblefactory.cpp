@@ -4,6 +4,7 @@
 #include "widgets/circleshape.h"
 #include "accessibility/circleshapeaccessible.h"
 #include "accessibility/passiveaccessible.h"
+#include "accessibility/renewonshow.h"
 
 #include <QAccessible>
 
@@ -11,8 +12,11 @@ namespace {
 
 QAccessibleInterface* WidgetInterface(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("TCircleShape"))
-        return new TCircleShapeAccessible(static_cast<TCircleShape*>(object));
+    if (className == QLatin1String("TCircleShape")) {
+        auto* shape = static_cast<TCircleShape*>(object);
+        TRenewOnShow::Watch(*shape);
+        return new TCircleShapeAccessible(shape);
+    }
     // A panel groups what it holds (a board row, the colour bar); Qt would
     // call it a mere filler.
     if (className == QLatin1String("TBevelPanel"))
