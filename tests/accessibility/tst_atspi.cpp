@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace Board;
 
@@ -160,8 +161,8 @@ void TestAtspi::initTestCase()
 }
 
 // Right after start-up: every part of the board is named, the colour bar
-// and the entry row show, the hidden pegs neither show nor name a colour,
-// and no shape offers an action.
+// and the entry row show over the pegs they cover, the hidden pegs neither
+// show nor name a colour, and no shape offers an action.
 void TestAtspi::freshBoard()
 {
     QVERIFY_HEARD([](const TTree& tree) {
@@ -171,11 +172,13 @@ void TestAtspi::freshBoard()
             wrong << QStringLiteral("the window is no frame named \"Trovana\"");
         for (int row = 1; row <= 10; ++row) {
             for (int n = 1; n <= SlotCount; ++n) {
-                for (const QString& name : {QStringLiteral("Linha %1, peça %2: vazio").arg(row).arg(n),
-                                            QStringLiteral("Linha %1, furo %2: vazio").arg(row).arg(n)}) {
+                // The entry row covers row 1's pegs, the colour bar row 2's.
+                const QString peg = QStringLiteral("Linha %1, peça %2: vazio").arg(row).arg(n);
+                const QString hole = QStringLiteral("Linha %1, furo %2: vazio").arg(row).arg(n);
+                for (const auto& [name, shown] : {std::pair{peg, row > 2}, std::pair{hole, true}}) {
                     const auto node = FindSpoken(tree, name);
-                    if (!node || node->name != name || !node->showing)
-                        wrong << QStringLiteral("no showing \"%1\"").arg(name);
+                    if (!node || node->name != name || node->showing != shown)
+                        wrong << QStringLiteral("no %1 \"%2\"").arg(shown ? "showing" : "covered", name);
                 }
             }
         }

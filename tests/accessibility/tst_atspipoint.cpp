@@ -148,6 +148,14 @@ QString TestAtspiPoint::AnswerAt(QPoint client) const
     g_object_unref(component);
     QString answer = error ? QStringLiteral("(error: %1)").arg(QString::fromUtf8(error->message))
                            : found ? SpokenName(found) : QStringLiteral("(nothing)");
+    // What is found is shown, not covered.
+    if (found) {
+        AtspiStateSet* states = atspi_accessible_get_state_set(found);
+        if (!states || !atspi_state_set_contains(states, ATSPI_STATE_SHOWING))
+            answer += QStringLiteral(" (not showing)");
+        if (states)
+            g_object_unref(states);
+    }
     g_clear_error(&error);
     if (found)
         g_object_unref(found);

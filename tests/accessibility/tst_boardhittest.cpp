@@ -33,7 +33,7 @@ QAccessibleInterface* FirstListed(QAccessibleInterface* node, QPoint screen)
 {
     for (int i = 0; i < node->childCount(); ++i) {
         QAccessibleInterface* child = node->child(i);
-        if (!child || child->state().invisible || !child->rect().contains(screen))
+        if (!child || child->state().invisible || child->state().offscreen || !child->rect().contains(screen))
             continue;
         QAccessibleInterface* inside = FirstListed(child, screen);
         return inside ? inside : child;
@@ -54,8 +54,10 @@ class TBoardHitTest : public QObject {
 private slots:
     void shownObjectAtPoint_data();
     void shownObjectAtPoint();
-    void coveredPegsShowEmpty_data();
-    void coveredPegsShowEmpty();
+    void coveredPegsNotShown_data();
+    void coveredPegsNotShown();
+    void uncoveredPegsShown_data();
+    void uncoveredPegsShown();
 
 private:
     TBoardFixture board_;
@@ -133,7 +135,7 @@ void TBoardHitTest::shownObjectAtPoint()
     QCOMPARE(NameOf(FirstListed(window, screen)), name);
 }
 
-void TBoardHitTest::coveredPegsShowEmpty_data()
+void TBoardHitTest::coveredPegsNotShown_data()
 {
     QTest::addColumn<int>("moment");
     QTest::addColumn<int>("row");
@@ -143,13 +145,35 @@ void TBoardHitTest::coveredPegsShowEmpty_data()
     QTest::addRow("after try: row 3 under the bar") << int(AfterTry) << 3;
 }
 
-// A covered peg keeps saying that it shows, as AT-SPI's "showing" means
-// (shown unless something stands over it): the hit test and the order of
-// the list carry the stacking. Screen readers keep what an object's state
-// was and hear of a change only through events that Qt sends for "showing"
-// alone, so a peg said hidden while covered would stay unheard once played.
-// What lies covered is always an empty peg.
-void TBoardHitTest::coveredPegsShowEmpty()
+void TBoardHitTest::uncoveredPegsShown_data()
+{
+    QTest::addColumn<int>("moment");
+    QTest::addColumn<int>("row");
+    QTest::addRow("after try: row 1, played") << int(AfterTry) << 1;
+    QTest::addRow("after reveal: row 2, where the entry row stood") << int(AfterReveal) << 2;
+    QTest::addRow("after reveal: row 3, where the bar stood") << int(AfterReveal) << 3;
+}
+
+void TBoardHitTest::uncoveredPegsShown()
+{
+    QFETCH(int, moment);
+    QFETCH(int, row);
+
+    Reach(board_, TMoment(moment));
+    if (QTest::currentTestFailed())
+        return;
+    for (int slot = 1; slot <= Board::SlotCount; ++slot) {
+        QWidget* peg = board_.Widget(QStringLiteral("p%1%2").arg(row).arg(slot));
+        const QAccessible::State state = QAccessible::queryAccessibleInterface(peg)->state();
+        QVERIFY2(!state.invisible && !state.offscreen, qPrintable(peg->objectName()));
+    }
+}
+
+// A peg that the colour bar or the entry row covers is not shown, though
+// its rim peeks out below the entry row; a reader finds what covers it.
+// Uncovered (the try played, the code given up), it shows again. What lies
+// covered is always an empty peg.
+void TBoardHitTest::coveredPegsNotShown()
 {
     QFETCH(int, moment);
     QFETCH(int, row);
@@ -163,7 +187,7 @@ void TBoardHitTest::coveredPegsShowEmpty()
             board_.Widget(QStringLiteral("p%1%2").arg(row).arg(slot)));
         const QString name = QStringLiteral("Linha %1, peça %2: vazio").arg(row).arg(slot);
         QCOMPARE(peg->text(QAccessible::Name), name);
-        QVERIFY(!peg->state().invisible && !peg->state().offscreen);
+        QVERIFY(!peg->state().invisible && peg->state().offscreen);
         const QPoint middle = board_.Board->mapToGlobal(Middle(Peg(row, slot)));
         QVERIFY(peg->rect().contains(middle));
         QVERIFY2(NameOf(HitTest(window, middle)) != name, "the covered peg is found over what covers it");

@@ -22,7 +22,8 @@ QAccessibleInterface* Interface(TBoardFixture& board, const QString& name)
     return QAccessible::queryAccessibleInterface(board.Widget(name));
 }
 
-bool Showing(const QAccessibleInterface* node) { return !node->state().invisible; }
+// Shown, and not covered by what stands over it.
+bool Showing(const QAccessibleInterface* node) { return !node->state().invisible && !node->state().offscreen; }
 
 // Every node under the window, depth first.
 void Walk(QAccessibleInterface* node, QList<QAccessibleInterface*>& nodes)
@@ -133,10 +134,13 @@ void TBoardSpeechTest::names_data()
         {Fresh, "Atual", "Tentativa", true},
         {Fresh, "Atual1", "Tentativa, casa 1: vazia, selecionada", true},
         {Fresh, "Atual4", "Tentativa, casa 4: vazia", true},
-        {Fresh, "p11", "Linha 1, peça 1: vazio", true},
+        {Fresh, "p11", "Linha 1, peça 1: vazio", false}, // under the entry row
+        {Fresh, "p21", "Linha 2, peça 1: vazio", false}, // under the colour bar
+        {Fresh, "p31", "Linha 3, peça 1: vazio", true},
         {Fresh, "p104", "Linha 10, peça 4: vazio", true},
         {Fresh, "r11", "Linha 1, furo 1: vazio", true},
         {Fresh, "pp3", "Linha 3", true},
+        {Fresh, "pp1", "Linha 1", false},
         {Fresh, "pr8", "Marcas da linha 3", true}, // result panels count from the top
         {Fresh, "Tampa", "Tampa", true},
         {Fresh, "Segredo1", "Segredo, peça 1: coberta", false},
@@ -144,7 +148,7 @@ void TBoardSpeechTest::names_data()
         {MidTry, "Atual1", "Tentativa, casa 1: vermelho", true},
         {MidTry, "Atual2", "Tentativa, casa 2: amarelo, selecionada", true},
         {MidTry, "Atual3", "Tentativa, casa 3: vazia", true},
-        {MidTry, "p11", "Linha 1, peça 1: vazio", true},
+        {MidTry, "p11", "Linha 1, peça 1: vazio", false},
         {AfterTry, "p11", "Linha 1, peça 1: vermelho", true},
         {AfterTry, "p12", "Linha 1, peça 2: amarelo", true},
         {AfterTry, "p13", "Linha 1, peça 3: verde", true},
@@ -153,7 +157,9 @@ void TBoardSpeechTest::names_data()
         {AfterTry, "r12", "Linha 1, furo 2: vazio", true},
         {AfterTry, "r13", "Linha 1, furo 3: branco", true},
         {AfterTry, "r14", "Linha 1, furo 4: preto", true},
-        {AfterTry, "p21", "Linha 2, peça 1: vazio", true},
+        {AfterTry, "p21", "Linha 2, peça 1: vazio", false},
+        {AfterTry, "p31", "Linha 3, peça 1: vazio", false},
+        {AfterTry, "p41", "Linha 4, peça 1: vazio", true},
         {AfterTry, "Atual1", "Tentativa, casa 1: vazia, selecionada", true},
         {AfterTry, "Atual4", "Tentativa, casa 4: vazia", true},
         {AfterTry, "Segredo1", "Segredo, peça 1: coberta", false},
@@ -167,7 +173,8 @@ void TBoardSpeechTest::names_data()
         {AfterReveal, "sbVerde", "Cor verde", false},
         {AfterReveal, "Atual1", "Tentativa, casa 1: vazia, selecionada", false},
         {AfterNewGame, "Segredo1", "Segredo, peça 1: coberta", false},
-        {AfterNewGame, "p11", "Linha 1, peça 1: vazio", true},
+        {AfterNewGame, "p11", "Linha 1, peça 1: vazio", false},
+        {AfterNewGame, "p31", "Linha 3, peça 1: vazio", true},
         {AfterNewGame, "r14", "Linha 1, furo 4: vazio", true},
         {AfterNewGame, "sbVerde", "Cor verde", true},
         {AfterNewGame, "Atual1", "Tentativa, casa 1: vazia, selecionada", true},

@@ -5,6 +5,7 @@
 #include "accessibility/circleshapeaccessible.h"
 #include "accessibility/passiveaccessible.h"
 #include "accessibility/renewonshow.h"
+#include "accessibility/coverwatch.h"
 
 #include <QAccessible>
 
@@ -15,12 +16,16 @@ QAccessibleInterface* WidgetInterface(const QString& className, QObject* object)
     if (className == QLatin1String("TCircleShape")) {
         auto* shape = static_cast<TCircleShape*>(object);
         TRenewOnShow::Watch(*shape);
+        TCoverWatch::Watch(*shape);
         return new TCircleShapeAccessible(shape);
     }
     // A panel groups what it holds (a board row, the colour bar); Qt would
     // call it a mere filler.
-    if (className == QLatin1String("TBevelPanel"))
-        return new TPassiveAccessible(static_cast<TBevelPanel*>(object), QAccessible::Grouping);
+    if (className == QLatin1String("TBevelPanel")) {
+        auto* panel = static_cast<TBevelPanel*>(object);
+        TCoverWatch::Watch(*panel);
+        return new TPassiveAccessible(panel, QAccessible::Grouping);
+    }
     return nullptr;
 }
 

@@ -33,3 +33,11 @@ int TPassiveAccessible::indexOfChild(const QAccessibleInterface* child) const
     const int fromBottom = QAccessibleWidget::indexOfChild(child);
     return fromBottom < 0 ? -1 : childCount() - 1 - fromBottom;
 }
+
+QAccessible::State TPassiveAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    if (IsCovered(*widget()))
+        state.offscreen = true;
+    return state;
+}

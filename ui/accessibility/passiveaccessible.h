@@ -21,4 +21,6 @@ public:
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
+    // A widget that others cover is not shown, though its rim may peek out.
+    QAccessible::State state() const override;
 };

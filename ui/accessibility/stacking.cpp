@@ -11,3 +11,12 @@ QWidget* ChildShownAt(const QWidget& container, QPoint screenPoint)
         shown = shown->parentWidget();
     return shown;
 }
+
+bool IsCovered(const QWidget& widget)
+{
+    if (widget.isWindow() || !widget.isVisible())
+        return false;
+    const QWidget* window = widget.window();
+    const QWidget* shown = window->childAt(widget.mapTo(window, widget.rect().center()));
+    return shown != &widget && !widget.isAncestorOf(shown);
+}

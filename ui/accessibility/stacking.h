@@ -9,3 +9,8 @@ class QWidget;
 // older siblings unless raised or lowered, and over all they hold. Null where
 // the container itself shows.
 QWidget* ChildShownAt(const QWidget& container, QPoint screenPoint);
+
+// Whether widgets stacked above a shown widget hide its middle, the place
+// that says what it is: a peg under the entry row is covered even where its
+// rim peeks out below it.
+bool IsCovered(const QWidget& widget);
