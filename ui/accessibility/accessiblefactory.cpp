@@ -4,8 +4,7 @@
 #include "widgets/circleshape.h"
 #include "accessibility/circleshapeaccessible.h"
 #include "accessibility/passiveaccessible.h"
-#include "accessibility/renewonshow.h"
-#include "accessibility/coverwatch.h"
+#include "accessibility/shownwatch.h"
 
 #include <QAccessible>
 
@@ -15,15 +14,14 @@ QAccessibleInterface* WidgetInterface(const QString& className, QObject* object)
 {
     if (className == QLatin1String("TCircleShape")) {
         auto* shape = static_cast<TCircleShape*>(object);
-        TRenewOnShow::Watch(*shape);
-        TCoverWatch::Watch(*shape);
+        TShownWatch::Watch(*shape);
         return new TCircleShapeAccessible(shape);
     }
     // A panel groups what it holds (a board row, the colour bar); Qt would
     // call it a mere filler.
     if (className == QLatin1String("TBevelPanel")) {
         auto* panel = static_cast<TBevelPanel*>(object);
-        TCoverWatch::Watch(*panel);
+        TShownWatch::Watch(*panel);
         return new TPassiveAccessible(panel, QAccessible::Grouping);
     }
     return nullptr;
