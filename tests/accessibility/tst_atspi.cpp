@@ -245,10 +245,10 @@ void TestAtspi::playTry()
             const QImage view = View();
             QStringList names;
             for (int n = 1; n <= SlotCount; ++n)
-                names << QStringLiteral("Linha 1, peça %1: %2").arg(n).arg(SpokenFillWord(PixelAt(view, Middle(Peg(1, n))), "vazio"));
+                names << QStringLiteral("Linha 1, peça %1: %2").arg(n).arg(SpokenFillWord(ColourSeenAt(view, Middle(Peg(1, n))), "vazio"));
             blacks = 0;
             for (int n = 1; n <= SlotCount; ++n) {
-                const QRgb hole = PixelAt(view, Middle(Hole(1, n)));
+                const QRgb hole = ColourSeenAt(view, Middle(Hole(1, n)));
                 names << QStringLiteral("Linha 1, furo %1: %2").arg(n).arg(SpokenFillWord(hole, "vazio"));
                 blacks += hole == BlackRgb ? 1 : 0;
             }
@@ -320,7 +320,7 @@ void TestAtspi::giveUp()
         const QImage view = View();
         QStringList names;
         for (int slot = 1; slot <= SlotCount; ++slot)
-            names << QStringLiteral("Segredo, peça %1: %2").arg(slot).arg(SpokenFillWord(PixelAt(view, Middle(HiddenPeg(slot))), "vazio"));
+            names << QStringLiteral("Segredo, peça %1: %2").arg(slot).arg(SpokenFillWord(ColourSeenAt(view, Middle(HiddenPeg(slot))), "vazio"));
         return names;
     };
     QTRY_COMPARE_WITH_TIMEOUT(seen(), heard, WaitMs);

@@ -70,7 +70,7 @@ QList<TShapePlace> ShapePlaces(const TStage& stage)
 // colour the screen shows.
 QString ShownAt(QPoint point, const QString& ownName, const TStage& stage, const QImage& view)
 {
-    const QRgb pixel = PixelAt(view, point);
+    const QRgb pixel = ColourSeenAt(view, point);
     if (stage.playing) {
         if (LidPicture.contains(point))
             return QStringLiteral("Tampa");

@@ -249,11 +249,11 @@ void TestOrcaMouseReview::afterTry()
     // The try is on the board once its last peg is painted; its colours
     // leave two hidden colours at most, so one slot at least earns a mark.
     QImage view;
-    QTRY_VERIFY_WITH_TIMEOUT(PixelAt(view = View(), Middle(Peg(1, 4))) == CodeColours[ColourBarShapes[Aqua].Code].Rgb,
+    QTRY_VERIFY_WITH_TIMEOUT(ColourSeenAt(view = View(), Middle(Peg(1, 4))) == CodeColours[ColourBarShapes[Aqua].Code].Rgb,
                              WaitMs);
     int marked = 0;
     for (int hole = 1; hole <= SlotCount && !marked; ++hole) {
-        const QRgb fill = PixelAt(view, Middle(Hole(1, hole)));
+        const QRgb fill = ColourSeenAt(view, Middle(Hole(1, hole)));
         if (fill == BlackRgb || fill == WhiteRgb)
             marked = hole;
     }
@@ -261,7 +261,7 @@ void TestOrcaMouseReview::afterTry()
 
     CheckSpoken(Middle(Peg(1, 1)), QStringLiteral("Linha 1, peça 1: ") + BarWord(Red));
     CheckSpoken(Middle(Hole(1, marked)),
-                QStringLiteral("Linha 1, furo %1: %2").arg(marked).arg(SpokenFillWord(PixelAt(view, Middle(Hole(1, marked))), "")));
+                QStringLiteral("Linha 1, furo %1: %2").arg(marked).arg(SpokenFillWord(ColourSeenAt(view, Middle(Hole(1, marked))), "")));
     CheckSpoken(Middle(ColourShapeAt(2, Aqua)), QStringLiteral("Cor ") + BarWord(Aqua));
     CheckSpoken(Middle(EntrySlot(2, 1)), QStringLiteral("Tentativa, casa 1: vazia"));
 }
@@ -275,11 +275,11 @@ void TestOrcaMouseReview::afterGivingUp()
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
             view = View();
-            return !SpokenFillWord(PixelAt(view, Middle(HiddenPeg(1))), "").startsWith(QLatin1Char('#'));
+            return !SpokenFillWord(ColourSeenAt(view, Middle(HiddenPeg(1))), "").startsWith(QLatin1Char('#'));
         }(),
         WaitMs);
     CheckSpoken(Middle(HiddenPeg(1)),
-                QStringLiteral("Segredo, peça 1: ") + SpokenFillWord(PixelAt(view, Middle(HiddenPeg(1))), ""));
+                QStringLiteral("Segredo, peça 1: ") + SpokenFillWord(ColourSeenAt(view, Middle(HiddenPeg(1))), ""));
     CheckSpoken(Middle(EntrySlot(2, 1)), QStringLiteral("Linha 2, peça 1: vazio"));
 }
 

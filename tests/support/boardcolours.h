@@ -54,7 +54,7 @@ inline QString SpokenFillWord(QRgb colour, const char* empty)
 }
 
 // The colour of a picture at a point, opaque; 0 outside the picture.
-inline QRgb PixelAt(const QImage& view, QPoint point)
+inline QRgb ColourSeenAt(const QImage& view, QPoint point)
 {
     return view.rect().contains(point) ? (view.pixel(point) | 0xff000000u) : 0;
 }
