@@ -20,6 +20,8 @@ packages=(
     # accessibility tests: Qt's switch for its accessibility (a private
     # header), and the AT-SPI bus read as a screen reader reads it
     qt6-base-private-dev at-spi2-core dbus-daemon libatspi2.0-dev
+    # ... and what the screen reader Orca itself says, with its mouse review
+    orca
     # install checks and packaging
     desktop-file-utils appstream dpkg-dev file
     # the Debian package: its build (debhelper, the build-essential set that

@@ -8,21 +8,20 @@
 //
 // Run it inside its own session bus: dbus-run-session -- tst_atspi.
 
+#include "atspitree.h"
 #include "boardcolours.h"
 #include "boardgeometry.h"
 #include "waituntil.h"
 #include "windows1252.h"
 #include "xsession.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
-
-#include <atspi/atspi.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace Board;
 
@@ -31,80 +30,9 @@ namespace {
 constexpr int WaitMs = 15000;
 constexpr QSize ScreenSize(1024, 768);
 
-// One node of the accessibility tree as a screen reader gets it.
-struct TSpoken {
-    QString role;
-    QString name;
-    bool showing = false;
-    QStringList interfaces;
-};
-using TTree = QList<TSpoken>;
-
-QString TakeString(gchar* text)
-{
-    const QString copy = QString::fromUtf8(text ? text : "");
-    g_free(text);
-    return copy;
-}
-
-void Read(AtspiAccessible* node, TTree& tree, int depth = 0)
-{
-    GError* error = nullptr;
-    TSpoken spoken;
-    spoken.name = TakeString(atspi_accessible_get_name(node, &error));
-    g_clear_error(&error);
-    spoken.role = TakeString(atspi_accessible_get_role_name(node, &error));
-    g_clear_error(&error);
-    if (AtspiStateSet* states = atspi_accessible_get_state_set(node)) {
-        spoken.showing = atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
-        g_object_unref(states);
-    }
-    if (GArray* interfaces = atspi_accessible_get_interfaces(node)) {
-        for (guint i = 0; i < interfaces->len; ++i)
-            spoken.interfaces << TakeString(g_array_index(interfaces, gchar*, i));
-        g_array_free(interfaces, TRUE);
-    }
-    tree << spoken;
-    const int children = atspi_accessible_get_child_count(node, &error);
-    g_clear_error(&error);
-    for (int i = 0; i < children && depth < 16; ++i) {
-        if (AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, &error)) {
-            Read(child, tree, depth + 1);
-            g_object_unref(child);
-        }
-        g_clear_error(&error);
-    }
-}
-
-// The node whose name begins so; there is one per board part.
-std::optional<TSpoken> Find(const TTree& tree, const QString& start)
-{
-    for (const TSpoken& node : tree) {
-        if (node.name.startsWith(start))
-            return node;
-    }
-    return std::nullopt;
-}
-
 // The colour of the bar's shape at a place, 0 to 5 from the left.
 const TCodeColour& BarColour(int shape) { return CodeColours[ColourBarShapes[shape].Code]; }
 QString Word(int shape) { return QString::fromUtf8(BarColour(shape).Word); }
-
-// What a screen reader should say of a fill seen on screen.
-QString WordOfPixel(QRgb colour, const char* empty)
-{
-    for (const TCodeColour& code : CodeColours) {
-        if (code.Rgb == colour)
-            return QString::fromUtf8(code.Word);
-    }
-    if (colour == BlackRgb)
-        return QLatin1String(BlackMarkWord);
-    if (colour == WhiteRgb)
-        return QLatin1String(WhiteMarkWord);
-    if (colour == SilverRgb)
-        return QString::fromUtf8(empty);
-    return QColor(colour).name();
-}
 
 bool NamesAColour(const QString& name)
 {
@@ -115,10 +43,6 @@ bool NamesAColour(const QString& name)
     return false;
 }
 
-QRgb PixelAt(const QImage& view, QPoint point)
-{
-    return view.rect().contains(point) ? (view.pixel(point) | 0xff000000u) : 0;
-}
 
 // The names announced on the bus by "object:property-change:accessible-name"
 // events; a screen reader reads the new name from the event's source.
@@ -193,7 +117,7 @@ QImage TestAtspi::View() const
 TTree TestAtspi::ReadBoard() const
 {
     TTree tree;
-    Read(application_, tree);
+    ReadTree(application_, tree);
     return tree;
 }
 
@@ -211,19 +135,8 @@ void TestAtspi::initTestCase()
     session_ = std::make_unique<TXSession>(ScreenSize.width(), ScreenSize.height());
     QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
 
-    // The accessibility bus, as a desktop session starts it. It announces
-    // its address on the X server's root window once it is up; the game's
-    // bridge and libatspi find it through the session bus or that property.
-    busLauncher_ = session_->Start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
-                                   {QStringLiteral("--launch-immediately")});
-    QVERIFY2(busLauncher_->state() == QProcess::Running, qPrintable(busLauncher_->errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        session_->Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("AT_SPI_BUS")})
-            .value_or(QString())
-            .contains(QLatin1String("unix:")),
-        WaitMs);
-    qputenv("DISPLAY", session_->Display().toLocal8Bit());
-    QVERIFY(atspi_init() >= 0);
+    busLauncher_ = StartAccessibilityBus(*session_, WaitMs);
+    QVERIFY2(busLauncher_, "the accessibility bus did not come up");
 
     // Listen for name changes before the game starts, so that its bridge
     // sends them from the start.
@@ -243,58 +156,38 @@ void TestAtspi::initTestCase()
     QVERIFY(geometry);
     window_ = *geometry;
 
-    // The game among the desktop's applications: the one with the frame "Trovana".
-    AtspiAccessible* desktop = atspi_get_desktop(0);
-    QElapsedTimer clock;
-    clock.start();
-    while (!application_ && clock.elapsed() < 30000) {
-        const int count = atspi_accessible_get_child_count(desktop, nullptr);
-        for (int i = 0; i < count && !application_; ++i) {
-            AtspiAccessible* candidate = atspi_accessible_get_child_at_index(desktop, i, nullptr);
-            if (!candidate)
-                continue;
-            // Every read goes to the game, none to libatspi's cache.
-            atspi_accessible_set_cache_mask(candidate, ATSPI_CACHE_NONE);
-            TTree top;
-            Read(candidate, top, 15);
-            if (top.size() > 1 && top[1].name == QLatin1String("Trovana"))
-                application_ = candidate;
-            else
-                g_object_unref(candidate);
-        }
-        if (!application_)
-            QTest::qWait(200);
-    }
-    g_object_unref(desktop);
+    application_ = WaitForApplication(QStringLiteral("Trovana"), 30000);
     QVERIFY2(application_, "the game did not show on the accessibility bus");
 }
 
 // Right after start-up: every part of the board is named, the colour bar
-// and the entry row show, the hidden pegs neither show nor name a colour,
-// and no shape offers an action.
+// and the entry row show over the pegs they cover, the hidden pegs neither
+// show nor name a colour, and no shape offers an action.
 void TestAtspi::freshBoard()
 {
     QVERIFY_HEARD([](const TTree& tree) {
         QStringList wrong;
-        const auto frame = Find(tree, QStringLiteral("Trovana"));
+        const auto frame = FindSpoken(tree, QStringLiteral("Trovana"));
         if (!frame || frame->role != QLatin1String("frame"))
             wrong << QStringLiteral("the window is no frame named \"Trovana\"");
         for (int row = 1; row <= 10; ++row) {
             for (int n = 1; n <= SlotCount; ++n) {
-                for (const QString& name : {QStringLiteral("Linha %1, peça %2: vazio").arg(row).arg(n),
-                                            QStringLiteral("Linha %1, furo %2: vazio").arg(row).arg(n)}) {
-                    const auto node = Find(tree, name);
-                    if (!node || node->name != name || !node->showing)
-                        wrong << QStringLiteral("no showing \"%1\"").arg(name);
+                // The entry row covers row 1's pegs, the colour bar row 2's.
+                const QString peg = QStringLiteral("Linha %1, peça %2: vazio").arg(row).arg(n);
+                const QString hole = QStringLiteral("Linha %1, furo %2: vazio").arg(row).arg(n);
+                for (const auto& [name, shown] : {std::pair{peg, row > 2}, std::pair{hole, true}}) {
+                    const auto node = FindSpoken(tree, name);
+                    if (!node || node->name != name || node->showing != shown)
+                        wrong << QStringLiteral("no %1 \"%2\"").arg(shown ? "showing" : "covered", name);
                 }
             }
         }
         for (int shape = 0; shape < CodeCount; ++shape) {
-            const auto node = Find(tree, QStringLiteral("Cor ") + Word(shape));
+            const auto node = FindSpoken(tree, QStringLiteral("Cor ") + Word(shape));
             if (!node || !node->showing)
                 wrong << QStringLiteral("colour \"%1\" not showing").arg(Word(shape));
         }
-        const auto selected = Find(tree, QStringLiteral("Tentativa, casa 1: vazia, selecionada"));
+        const auto selected = FindSpoken(tree, QStringLiteral("Tentativa, casa 1: vazia, selecionada"));
         if (!selected || !selected->showing)
             wrong << QStringLiteral("entry slot 1 not showing empty and selected");
         for (const TSpoken& node : tree) {
@@ -327,7 +220,7 @@ void TestAtspi::playTry()
             QStringList wrong;
             for (const TChoice& choice : Try) {
                 const QString name = QStringLiteral("Tentativa, casa %1: %2").arg(choice.slot).arg(Word(choice.shape));
-                if (!Find(tree, name))
+                if (!FindSpoken(tree, name))
                     wrong << QStringLiteral("no \"%1\"").arg(name);
             }
             return wrong;
@@ -335,7 +228,7 @@ void TestAtspi::playTry()
         Announced.clear();
         QVERIFY(Press(Middle(SubmeterButton)));
         QVERIFY_HEARD([](const TTree& tree) {
-            const auto last = Find(tree, QStringLiteral("Linha 1, peça 4: "));
+            const auto last = FindSpoken(tree, QStringLiteral("Linha 1, peça 4: "));
             if (!last || last->name.endsWith(QLatin1String("vazio")))
                 return QStringList{QStringLiteral("row 1 not painted yet")};
             return QStringList();
@@ -344,19 +237,19 @@ void TestAtspi::playTry()
         // The screen shows the try when the tree has it, or a moment later.
         QStringList heardRow;
         for (int n = 1; n <= SlotCount; ++n)
-            heardRow << Find(heard_, QStringLiteral("Linha 1, peça %1: ").arg(n)).value_or(TSpoken{}).name;
+            heardRow << FindSpoken(heard_, QStringLiteral("Linha 1, peça %1: ").arg(n)).value_or(TSpoken{}).name;
         for (int n = 1; n <= SlotCount; ++n)
-            heardRow << Find(heard_, QStringLiteral("Linha 1, furo %1: ").arg(n)).value_or(TSpoken{}).name;
+            heardRow << FindSpoken(heard_, QStringLiteral("Linha 1, furo %1: ").arg(n)).value_or(TSpoken{}).name;
         int blacks = 0;
         const auto seenRow = [this, &blacks] {
             const QImage view = View();
             QStringList names;
             for (int n = 1; n <= SlotCount; ++n)
-                names << QStringLiteral("Linha 1, peça %1: %2").arg(n).arg(WordOfPixel(PixelAt(view, Middle(Peg(1, n))), "vazio"));
+                names << QStringLiteral("Linha 1, peça %1: %2").arg(n).arg(SpokenFillWord(ColourSeenAt(view, Middle(Peg(1, n))), "vazio"));
             blacks = 0;
             for (int n = 1; n <= SlotCount; ++n) {
-                const QRgb hole = PixelAt(view, Middle(Hole(1, n)));
-                names << QStringLiteral("Linha 1, furo %1: %2").arg(n).arg(WordOfPixel(hole, "vazio"));
+                const QRgb hole = ColourSeenAt(view, Middle(Hole(1, n)));
+                names << QStringLiteral("Linha 1, furo %1: %2").arg(n).arg(SpokenFillWord(hole, "vazio"));
                 blacks += hole == BlackRgb ? 1 : 0;
             }
             return names;
@@ -378,7 +271,7 @@ void TestAtspi::playTry()
         QTRY_VERIFY_WITH_TIMEOUT(!session_->OtherWindow(QStringLiteral("^Trovana$"), windowId_), WaitMs);
         QVERIFY(Press(Middle(NovoJogoButton)));
         QVERIFY_HEARD([](const TTree& tree) {
-            return Find(tree, QStringLiteral("Linha 1, peça 1: vazio")) ? QStringList()
+            return FindSpoken(tree, QStringLiteral("Linha 1, peça 1: vazio")) ? QStringList()
                                                                        : QStringList{QStringLiteral("no new game")};
         });
     }
@@ -397,7 +290,7 @@ void TestAtspi::playTry()
             QVERIFY2(node.name.startsWith(QLatin1String("Cor ")) || node.name.startsWith(QLatin1String("Linha 1, ")),
                      qPrintable(node.name));
     }
-    QVERIFY(Find(heard_, QStringLiteral("Tentativa, casa 1: vazia, selecionada")));
+    QVERIFY(FindSpoken(heard_, QStringLiteral("Tentativa, casa 1: vazia, selecionada")));
 }
 
 // "Desistir" uncovers the code: the hidden pegs show and name the colours
@@ -409,7 +302,7 @@ void TestAtspi::giveUp()
     QVERIFY_HEARD([](const TTree& tree) {
         QStringList wrong;
         for (int slot = 1; slot <= SlotCount; ++slot) {
-            const auto peg = Find(tree, QStringLiteral("Segredo, peça %1: ").arg(slot));
+            const auto peg = FindSpoken(tree, QStringLiteral("Segredo, peça %1: ").arg(slot));
             if (!peg || !peg->showing || !NamesAColour(peg->name))
                 wrong << QStringLiteral("hidden peg %1 not uncovered: \"%2\"").arg(slot).arg(peg ? peg->name : QString());
         }
@@ -422,12 +315,12 @@ void TestAtspi::giveUp()
     });
     QStringList heard;
     for (int slot = 1; slot <= SlotCount; ++slot)
-        heard << Find(heard_, QStringLiteral("Segredo, peça %1: ").arg(slot)).value_or(TSpoken{}).name;
+        heard << FindSpoken(heard_, QStringLiteral("Segredo, peça %1: ").arg(slot)).value_or(TSpoken{}).name;
     const auto seen = [this] {
         const QImage view = View();
         QStringList names;
         for (int slot = 1; slot <= SlotCount; ++slot)
-            names << QStringLiteral("Segredo, peça %1: %2").arg(slot).arg(WordOfPixel(PixelAt(view, Middle(HiddenPeg(slot))), "vazio"));
+            names << QStringLiteral("Segredo, peça %1: %2").arg(slot).arg(SpokenFillWord(ColourSeenAt(view, Middle(HiddenPeg(slot))), "vazio"));
         return names;
     };
     QTRY_COMPARE_WITH_TIMEOUT(seen(), heard, WaitMs);

@@ -3,6 +3,7 @@
 // moments of a game, what is showing, the hidden code kept untold, and the
 // name changes announced while a try is painted.
 #include "boardfixture.h"
+#include "boardmoments.h"
 #include "boardcolours.h"
 #include "windows1252.h"
 
@@ -12,46 +13,17 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+using namespace BoardMoments;
+
 namespace {
-
-// The game every test plays: the hidden code red, aqua, yellow, fuchsia; a
-// try of red, yellow, lime and blue earns a black mark for slot 1 and a white
-// one for slot 2. The holes are drawn in reverse, so slot 1's mark lands in
-// hole 4 and slot 2's in hole 3. Another code earns the try the same marks.
-const QList<int> Secret = {pcVermelho, pcAzulPiscina, pcAmarelo, pcLilas};
-const QList<int> OtherSecret = {pcVermelho, pcLilas, pcAzulPiscina, pcAmarelo};
-const QStringList Try = {"sbVermelho", "sbAmarelo", "sbVerde", "Shape5"};
-const std::initializer_list<int> ReversedHoles = {3, 2, 1, 0};
-
-enum TMoment { Fresh, MidTry, AfterTry, AfterReveal, AfterNewGame };
-
-void Reach(TBoardFixture& board, TMoment moment, const QList<int>& secret = Secret)
-{
-    QVERIFY(board.Start({secret[0], secret[1], secret[2], secret[3]}));
-    if (moment == MidTry) {
-        board.Paint(1, QStringLiteral("sbVermelho"));
-        board.Paint(2, QStringLiteral("sbAmarelo"));
-        return;
-    }
-    if (moment == Fresh)
-        return;
-    board.PlayTry(Try, ReversedHoles);
-    if (moment == AfterTry)
-        return;
-    board.Click(QStringLiteral("Desisitir"));
-    if (moment == AfterReveal)
-        return;
-    // The new game hides the code in reverse: another code for another game.
-    board.Random.Script({secret[3], secret[2], secret[1], secret[0]});
-    board.Click(QStringLiteral("btNovoJogo"));
-}
 
 QAccessibleInterface* Interface(TBoardFixture& board, const QString& name)
 {
     return QAccessible::queryAccessibleInterface(board.Widget(name));
 }
 
-bool Showing(const QAccessibleInterface* node) { return !node->state().invisible; }
+// Shown, and not covered by what stands over it.
+bool Showing(const QAccessibleInterface* node) { return !node->state().invisible && !node->state().offscreen; }
 
 // Every node under the window, depth first.
 void Walk(QAccessibleInterface* node, QList<QAccessibleInterface*>& nodes)
@@ -162,10 +134,13 @@ void TBoardSpeechTest::names_data()
         {Fresh, "Atual", "Tentativa", true},
         {Fresh, "Atual1", "Tentativa, casa 1: vazia, selecionada", true},
         {Fresh, "Atual4", "Tentativa, casa 4: vazia", true},
-        {Fresh, "p11", "Linha 1, peça 1: vazio", true},
+        {Fresh, "p11", "Linha 1, peça 1: vazio", false}, // under the entry row
+        {Fresh, "p21", "Linha 2, peça 1: vazio", false}, // under the colour bar
+        {Fresh, "p31", "Linha 3, peça 1: vazio", true},
         {Fresh, "p104", "Linha 10, peça 4: vazio", true},
         {Fresh, "r11", "Linha 1, furo 1: vazio", true},
         {Fresh, "pp3", "Linha 3", true},
+        {Fresh, "pp1", "Linha 1", false},
         {Fresh, "pr8", "Marcas da linha 3", true}, // result panels count from the top
         {Fresh, "Tampa", "Tampa", true},
         {Fresh, "Segredo1", "Segredo, peça 1: coberta", false},
@@ -173,7 +148,7 @@ void TBoardSpeechTest::names_data()
         {MidTry, "Atual1", "Tentativa, casa 1: vermelho", true},
         {MidTry, "Atual2", "Tentativa, casa 2: amarelo, selecionada", true},
         {MidTry, "Atual3", "Tentativa, casa 3: vazia", true},
-        {MidTry, "p11", "Linha 1, peça 1: vazio", true},
+        {MidTry, "p11", "Linha 1, peça 1: vazio", false},
         {AfterTry, "p11", "Linha 1, peça 1: vermelho", true},
         {AfterTry, "p12", "Linha 1, peça 2: amarelo", true},
         {AfterTry, "p13", "Linha 1, peça 3: verde", true},
@@ -182,7 +157,9 @@ void TBoardSpeechTest::names_data()
         {AfterTry, "r12", "Linha 1, furo 2: vazio", true},
         {AfterTry, "r13", "Linha 1, furo 3: branco", true},
         {AfterTry, "r14", "Linha 1, furo 4: preto", true},
-        {AfterTry, "p21", "Linha 2, peça 1: vazio", true},
+        {AfterTry, "p21", "Linha 2, peça 1: vazio", false},
+        {AfterTry, "p31", "Linha 3, peça 1: vazio", false},
+        {AfterTry, "p41", "Linha 4, peça 1: vazio", true},
         {AfterTry, "Atual1", "Tentativa, casa 1: vazia, selecionada", true},
         {AfterTry, "Atual4", "Tentativa, casa 4: vazia", true},
         {AfterTry, "Segredo1", "Segredo, peça 1: coberta", false},
@@ -196,14 +173,14 @@ void TBoardSpeechTest::names_data()
         {AfterReveal, "sbVerde", "Cor verde", false},
         {AfterReveal, "Atual1", "Tentativa, casa 1: vazia, selecionada", false},
         {AfterNewGame, "Segredo1", "Segredo, peça 1: coberta", false},
-        {AfterNewGame, "p11", "Linha 1, peça 1: vazio", true},
+        {AfterNewGame, "p11", "Linha 1, peça 1: vazio", false},
+        {AfterNewGame, "p31", "Linha 3, peça 1: vazio", true},
         {AfterNewGame, "r14", "Linha 1, furo 4: vazio", true},
         {AfterNewGame, "sbVerde", "Cor verde", true},
         {AfterNewGame, "Atual1", "Tentativa, casa 1: vazia, selecionada", true},
     };
-    const char* const moments[] = {"fresh", "mid-try", "after try", "after reveal", "after new game"};
     for (const TRow& row : rows)
-        QTest::addRow("%s: %s", moments[row.moment], row.object)
+        QTest::addRow("%s: %s", MomentNames[row.moment], row.object)
             << int(row.moment) << QString::fromUtf8(row.object) << QString::fromUtf8(row.name) << row.showing;
 }
 

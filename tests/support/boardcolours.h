@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 
 // The board's screen colours: the platform's named colours the game uses,
@@ -33,6 +34,30 @@ constexpr TCodeColour CodeColours[CodeCount] = {
 // The words for the marks.
 constexpr const char* BlackMarkWord = "preto";
 constexpr const char* WhiteMarkWord = "branco";
+
+// The word a screen reader should say of a fill seen on screen: a code's
+// colour or a mark; `empty` for silver, the empty fill.
+inline QString SpokenFillWord(QRgb colour, const char* empty)
+{
+    colour |= 0xff000000u;
+    for (const TCodeColour& code : CodeColours) {
+        if (code.Rgb == colour)
+            return QString::fromUtf8(code.Word);
+    }
+    if (colour == BlackRgb)
+        return QLatin1String(BlackMarkWord);
+    if (colour == WhiteRgb)
+        return QLatin1String(WhiteMarkWord);
+    if (colour == SilverRgb)
+        return QString::fromUtf8(empty);
+    return QColor(colour).name();
+}
+
+// The colour of a picture at a point, opaque; 0 outside the picture.
+inline QRgb ColourSeenAt(const QImage& view, QPoint point)
+{
+    return view.rect().contains(point) ? (view.pixel(point) | 0xff000000u) : 0;
+}
 
 // The colour shown for a code.
 inline QColor CodeColour(int code) { return QColor(CodeColours[code].Rgb); }

@@ -56,6 +56,8 @@ constexpr QRect HiddenPeg(int slot)
 constexpr int ColourBarLeft = 54;
 constexpr int ColourBarHeight = 39;
 constexpr int ColourBarTop(int row) { return RowPanelTop(row) - ColourBarHeight - 1; }
+constexpr int ColourBarWidth = 171;
+constexpr QRect ColourBar(int row) { return {ColourBarLeft, ColourBarTop(row), ColourBarWidth, ColourBarHeight}; }
 constexpr int ColourShapeTop = 7;
 constexpr int ColourShapeSize = 25;
 struct TColourShapePlace {
@@ -72,6 +74,8 @@ constexpr QRect ColourShapeAt(int row, int shape)
 // The entry row lies 3 pixels into the current row's board panel, over its pegs.
 constexpr int EntryRowLeft = 55;
 constexpr int EntryRowTop(int row) { return RowPanelTop(row) + 3; }
+constexpr QSize EntryRowSize(169, 34);
+constexpr QRect EntryRow(int row) { return {QPoint(EntryRowLeft, EntryRowTop(row)), EntryRowSize}; }
 constexpr int EntrySlotLefts[SlotCount] = {6, 46, 90, 130};
 constexpr int EntrySlotSize = 34;
 constexpr QRect EntrySlot(int row, int slot)

@@ -1,0 +1,72 @@
+#include "orcadebuglog.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+TOrcaDebugLog::TOrcaDebugLog()
+{
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
+        return;
+    const char* name = ptsname(master_);
+    if (!name)
+        return;
+    slave_ = open(name, O_RDWR | O_NOCTTY);
+    if (slave_ < 0)
+        return;
+    // Lines as written: no "\r" added, nothing echoed.
+    termios mode{};
+    if (tcgetattr(slave_, &mode) == 0) {
+        cfmakeraw(&mode);
+        tcsetattr(slave_, TCSANOW, &mode);
+    }
+    path_ = QString::fromLocal8Bit(name);
+    reader_ = std::thread(&TOrcaDebugLog::ReadUntilStopped, this);
+}
+
+TOrcaDebugLog::~TOrcaDebugLog()
+{
+    stop_ = true;
+    if (reader_.joinable())
+        reader_.join();
+    if (slave_ >= 0)
+        close(slave_);
+    if (master_ >= 0)
+        close(master_);
+}
+
+void TOrcaDebugLog::ReadUntilStopped()
+{
+    char buffer[65536];
+    while (!stop_) {
+        pollfd waiting{master_, POLLIN, 0};
+        if (poll(&waiting, 1, 100) <= 0 || !(waiting.revents & POLLIN))
+            continue;
+        const ssize_t count = read(master_, buffer, sizeof buffer);
+        if (count <= 0)
+            continue;
+        unfinished_.append(buffer, count);
+        QStringList finished;
+        for (qsizetype end = unfinished_.indexOf('\n'); end >= 0; end = unfinished_.indexOf('\n')) {
+            finished << QString::fromUtf8(unfinished_.left(end));
+            unfinished_.remove(0, end + 1);
+        }
+        const std::lock_guard<std::mutex> lock(mutex_);
+        lines_ << finished;
+    }
+}
+
+QStringList TOrcaDebugLog::LinesFrom(int first) const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return lines_.mid(first);
+}
+
+int TOrcaDebugLog::LineCount() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return int(lines_.size());
+}

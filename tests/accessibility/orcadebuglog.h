@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+// Orca's debug log as Orca writes it. Orca writes its log through Python's
+// file buffer, which holds lines back unless the file is a terminal: the log
+// goes to a pseudo-terminal, and a thread of this reader takes every line as
+// it comes, so that Orca never waits on a full terminal either.
+class TOrcaDebugLog {
+public:
+    TOrcaDebugLog();
+    ~TOrcaDebugLog();
+    TOrcaDebugLog(const TOrcaDebugLog&) = delete;
+    TOrcaDebugLog& operator=(const TOrcaDebugLog&) = delete;
+
+    // The file to give Orca as its --debug-file; empty if none could be made.
+    QString Path() const { return path_; }
+    // The lines written so far, from the one numbered `first` (from 0).
+    QStringList LinesFrom(int first) const;
+    int LineCount() const;
+
+private:
+    void ReadUntilStopped();
+
+    int master_ = -1;
+    int slave_ = -1; // held open, so that the terminal outlives Orca's writes
+    QString path_;
+    mutable std::mutex mutex_;
+    QByteArray unfinished_; // the last line, still being written
+    QStringList lines_;
+    std::atomic<bool> stop_{false};
+    std::thread reader_;
+};

@@ -1,0 +1,314 @@
+// What Orca itself says when the pointer rests on the running board, with
+// its mouse review on: Orca runs with its own settings in a private folder,
+// and what it speaks is read from its debug log ("SPEECH OUTPUT" lines); no
+// speech server and no sound are needed. The board runs under a window
+// manager, as Orca finds the window under the pointer through it.
+//
+// The test functions run in order and play one game: the start, a try
+// submitted, giving up. The try repeats a colour, so it never wins.
+//
+// Run it inside its own session bus: dbus-run-session -- tst_orcamousereview.
+
+#include "atspitree.h"
+#include "boardcolours.h"
+#include "boardgeometry.h"
+#include "orcadebuglog.h"
+#include "xsession.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+#include <memory>
+
+using namespace Board;
+
+namespace {
+
+constexpr int WaitMs = 60000;
+constexpr QSize ScreenSize(1024, 768);
+
+// Places on the bar: aqua, lime, red, fuchsia, blue, yellow.
+constexpr int Aqua = 0, Red = 2, Yellow = 5;
+
+QString BarWord(int shape) { return QString::fromUtf8(CodeColours[ColourBarShapes[shape].Code].Word); }
+
+// Orca's settings: mouse review on, the rest as Orca has them.
+constexpr const char* OrcaSettings = R"({
+  "general": {"enableMouseReview": true, "startingProfile": ["Default", "default"],
+              "activeProfile": ["Default", "default"]},
+  "pronunciations": {}, "keybindings": {},
+  "profiles": {"default": {"profile": ["Default", "default"], "enableMouseReview": true}}
+})";
+
+// The text of a "SPEECH OUTPUT: '...'" line of Orca's log.
+QString SpokenText(const QString& line)
+{
+    static const QRegularExpression spoken(QStringLiteral("SPEECH OUTPUT: '(.*?)'(\\{| voice=|$)"));
+    const auto match = spoken.match(line);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+} // namespace
+
+class TestOrcaMouseReview : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void atStart();
+    void afterTry();
+    void afterGivingUp();
+    void cleanup();
+    void cleanupTestCase();
+
+private:
+    QPoint OnScreen(QPoint client) const { return window_.topLeft() + client; }
+    bool Press(QPoint client) const { return session_->Click(OnScreen(client)); }
+    QImage View() const;
+    bool StartOrca();
+    // Rests the pointer on a place of the board and returns what Orca says
+    // of the object it finds there: the last thing it speaks for that move.
+    QString SpokenAt(QPoint client);
+    // Checks what Orca says at a place: the object's name first.
+    void CheckSpoken(QPoint client, const QString& name);
+
+    std::unique_ptr<TXSession> session_;
+    std::unique_ptr<QProcess> windowManager_;
+    std::unique_ptr<QProcess> busLauncher_;
+    std::unique_ptr<QProcess> game_;
+    std::unique_ptr<QProcess> orca_;
+    std::unique_ptr<QTemporaryDir> orcaHome_;
+    std::unique_ptr<TOrcaDebugLog> orcaLog_;
+    QRect window_;
+    AtspiAccessible* application_ = nullptr;
+    bool keepLog_ = false;
+};
+
+QImage TestOrcaMouseReview::View() const
+{
+    const QImage screen = session_->Screenshot();
+    return screen.isNull() ? screen : screen.copy(window_);
+}
+
+// Orca runs once for a user: one started while another runs (another
+// test's, on this machine) says so and ends. This one then waits for the
+// other to end and starts again.
+bool TestOrcaMouseReview::StartOrca()
+{
+    QProcessEnvironment private_;
+    for (const char* folder : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        private_.insert(QLatin1String(folder), orcaHome_->filePath(QLatin1String(folder)));
+    // Roles spoken in English, whatever the machine's language.
+    private_.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    private_.insert(QStringLiteral("LANGUAGE"), QStringLiteral("C"));
+    // No speech server: Orca logs what it would say and says nothing.
+    private_.insert(QStringLiteral("SPEECHD_ADDRESS"),
+                    QStringLiteral("unix_socket:") + orcaHome_->filePath(QStringLiteral("no-speech-server")));
+    const QString uid = QString::number(getuid());
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        const int from = orcaLog_->LineCount();
+        orca_ = session_->Start(QStringLiteral("orca"),
+                                {QStringLiteral("--user-prefs"), orcaHome_->filePath(QStringLiteral("prefs")),
+                                 QStringLiteral("--debug-file"), orcaLog_->Path()},
+                                private_);
+        const auto started = [&] {
+            return orca_->state() != QProcess::Running
+                   || orcaLog_->LinesFrom(from).filter(QStringLiteral("ORCA: Starting registry")).size() > 0;
+        };
+        if (!QTest::qWaitFor(started, WaitMs))
+            return false;
+        if (orca_->state() == QProcess::Running)
+            return true;
+        qInfo("Orca did not start (%s); waiting for other Orcas of this user to end.",
+              orca_->readAllStandardOutput().trimmed().constData());
+        const auto othersGone = [&] {
+            QProcess search;
+            search.start(QStringLiteral("pgrep"), {QStringLiteral("-u"), uid, QStringLiteral("-x"), QStringLiteral("orca")});
+            search.waitForFinished(5000);
+            return search.exitCode() == 1;
+        };
+        if (!QTest::qWaitFor(othersGone, 5 * WaitMs))
+            return false;
+        QTest::qWait(100 * attempt * (getpid() % 7));
+    }
+    return false;
+}
+
+QString TestOrcaMouseReview::SpokenAt(QPoint client)
+{
+    // Orca reviews the pointer when it moves; should a move go unnoticed
+    // (Orca not ready for the window yet), the pointer moves one pixel and
+    // back until Orca reviews it.
+    QElapsedTimer clock;
+    clock.start();
+    for (int nudge = 0; clock.elapsed() < WaitMs; nudge = 1 - nudge) {
+        const QPoint screen = OnScreen(client) + QPoint(nudge, 0);
+        const int from = orcaLog_->LineCount();
+        if (!session_->Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(screen.x()),
+                                                       QString::number(screen.y())}))
+            return QStringLiteral("(the pointer did not move)");
+        const QString reviewed = QStringLiteral("MOUSE REVIEW: Object at (%1, %2) is").arg(screen.x()).arg(screen.y());
+        const QString done = QStringLiteral("^^^^^ PROCESS OBJECT EVENT mouse:abs");
+        QStringList block;
+        const auto presented = [&] {
+            const QStringList lines = orcaLog_->LinesFrom(from);
+            qsizetype start = -1;
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (lines[i].contains(reviewed))
+                    start = i;
+                else if (start >= 0 && lines[i].startsWith(done)) {
+                    block = lines.mid(start, i - start);
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (!QTest::qWaitFor(presented, 10000))
+            continue;
+        QString last = QStringLiteral("(silent)");
+        for (const QString& line : block) {
+            if (line.contains(QLatin1String("SPEECH OUTPUT: '")))
+                last = SpokenText(line);
+        }
+        return last;
+    }
+    return QStringLiteral("(Orca did not review the pointer)");
+}
+
+void TestOrcaMouseReview::CheckSpoken(QPoint client, const QString& name)
+{
+    const QString spoken = SpokenAt(client);
+    qInfo("At (%d, %d) Orca says: %s", client.x(), client.y(), qPrintable(spoken));
+    QVERIFY2(spoken.startsWith(name + QLatin1Char(' ')) || spoken.startsWith(name + QStringLiteral(", selecionada ")),
+             qPrintable(QStringLiteral("Orca says \"%1\" where the screen shows \"%2\"").arg(spoken, name)));
+}
+
+void TestOrcaMouseReview::initTestCase()
+{
+    QVERIFY2(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"),
+             "no session bus: run the test under dbus-run-session");
+    const QString program = qEnvironmentVariable("TROVANA_EXECUTABLE");
+    QVERIFY2(!program.isEmpty(), "TROVANA_EXECUTABLE names no program");
+    session_ = std::make_unique<TXSession>(ScreenSize.width(), ScreenSize.height());
+    QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
+    windowManager_ = session_->StartWindowManager();
+    QVERIFY2(windowManager_, "the window manager did not come up");
+    busLauncher_ = StartAccessibilityBus(*session_, WaitMs);
+    QVERIFY2(busLauncher_, "the accessibility bus did not come up");
+
+    QProcessEnvironment bridgeOn;
+    bridgeOn.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    game_ = session_->Start(program, {}, bridgeOn);
+    QVERIFY2(game_->state() == QProcess::Running, qPrintable(program + QStringLiteral(": ") + game_->errorString()));
+    const auto window = session_->WaitForWindow(QStringLiteral("^Trovana$"), 30000);
+    QVERIFY2(window, "no window \"Trovana\" was shown");
+    const auto geometry = session_->Geometry(*window);
+    QVERIFY(geometry);
+    window_ = *geometry;
+    // Orca starts once the game is on the bus.
+    application_ = WaitForApplication(QStringLiteral("Trovana"), 30000);
+    QVERIFY2(application_, "the game did not show on the accessibility bus");
+
+    orcaHome_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(orcaHome_->isValid());
+    QVERIFY(QDir(orcaHome_->path()).mkpath(QStringLiteral("prefs")));
+    QFile settings(orcaHome_->filePath(QStringLiteral("prefs/user-settings.conf")));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write(OrcaSettings);
+    settings.close();
+    orcaLog_ = std::make_unique<TOrcaDebugLog>();
+    QVERIFY2(!orcaLog_->Path().isEmpty(), "no terminal for Orca's log");
+    QVERIFY2(StartOrca(), "Orca did not start");
+}
+
+// The issue's points: the bar's colours and an entry slot over the rows,
+// then a row's peg and the lid elsewhere.
+void TestOrcaMouseReview::atStart()
+{
+    CheckSpoken(Middle(ColourShapeAt(1, Red)), QStringLiteral("Cor ") + BarWord(Red));
+    CheckSpoken(Middle(ColourShapeAt(1, Aqua)), QStringLiteral("Cor ") + BarWord(Aqua));
+    CheckSpoken(Middle(EntrySlot(1, 1)), QStringLiteral("Tentativa, casa 1: vazia"));
+    CheckSpoken(Middle(Peg(3, 1)), QStringLiteral("Linha 3, peça 1: vazio"));
+    CheckSpoken(Middle(HiddenPeg(2)), QStringLiteral("Tampa"));
+}
+
+// A played peg and a mark, then the bar and the entry row a row higher.
+void TestOrcaMouseReview::afterTry()
+{
+    const int shapes[SlotCount] = {Red, Red, Yellow, Aqua};
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        QVERIFY(Press(Middle(EntrySlot(1, slot))));
+        QVERIFY(Press(Middle(ColourShapeAt(1, shapes[slot - 1]))));
+    }
+    QVERIFY(Press(Middle(SubmeterButton)));
+    // The try is on the board once its last peg is painted; its colours
+    // leave two hidden colours at most, so one slot at least earns a mark.
+    QImage view;
+    QTRY_VERIFY_WITH_TIMEOUT(ColourSeenAt(view = View(), Middle(Peg(1, 4))) == CodeColours[ColourBarShapes[Aqua].Code].Rgb,
+                             WaitMs);
+    int marked = 0;
+    for (int hole = 1; hole <= SlotCount && !marked; ++hole) {
+        const QRgb fill = ColourSeenAt(view, Middle(Hole(1, hole)));
+        if (fill == BlackRgb || fill == WhiteRgb)
+            marked = hole;
+    }
+    QVERIFY2(marked, "no mark on the board");
+
+    CheckSpoken(Middle(Peg(1, 1)), QStringLiteral("Linha 1, peça 1: ") + BarWord(Red));
+    CheckSpoken(Middle(Hole(1, marked)),
+                QStringLiteral("Linha 1, furo %1: %2").arg(marked).arg(SpokenFillWord(ColourSeenAt(view, Middle(Hole(1, marked))), "")));
+    CheckSpoken(Middle(ColourShapeAt(2, Aqua)), QStringLiteral("Cor ") + BarWord(Aqua));
+    CheckSpoken(Middle(EntrySlot(2, 1)), QStringLiteral("Tentativa, casa 1: vazia"));
+}
+
+// The code uncovered: the hidden pegs under the pointer, and the row where
+// the entry row stood.
+void TestOrcaMouseReview::afterGivingUp()
+{
+    QVERIFY(Press(Middle(DesistirButton)));
+    QImage view;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            view = View();
+            return !SpokenFillWord(ColourSeenAt(view, Middle(HiddenPeg(1))), "").startsWith(QLatin1Char('#'));
+        }(),
+        WaitMs);
+    CheckSpoken(Middle(HiddenPeg(1)),
+                QStringLiteral("Segredo, peça 1: ") + SpokenFillWord(ColourSeenAt(view, Middle(HiddenPeg(1))), ""));
+    CheckSpoken(Middle(EntrySlot(2, 1)), QStringLiteral("Linha 2, peça 1: vazio"));
+}
+
+void TestOrcaMouseReview::cleanup()
+{
+    keepLog_ = keepLog_ || QTest::currentTestFailed();
+}
+
+void TestOrcaMouseReview::cleanupTestCase()
+{
+    if (application_)
+        g_object_unref(application_);
+    for (QProcess* process : {orca_.get(), game_.get(), busLauncher_.get(), windowManager_.get()}) {
+        if (process && process->state() != QProcess::NotRunning) {
+            process->terminate();
+            if (!process->waitForFinished(10000)) {
+                process->kill();
+                process->waitForFinished(2000);
+            }
+        }
+    }
+    // After a failure Orca's log stays beside the test, to read what it did.
+    if (orcaLog_ && keepLog_) {
+        QFile kept(QStringLiteral("tst_orcamousereview-orca.log"));
+        if (kept.open(QIODevice::WriteOnly))
+            kept.write(orcaLog_->LinesFrom(0).join(QLatin1Char('\n')).toUtf8());
+    }
+    orcaLog_.reset();
+}
+
+QTEST_GUILESS_MAIN(TestOrcaMouseReview)
+#include "tst_orcamousereview.moc"

@@ -1,0 +1,106 @@
+#include "atspitree.h"
+
+#include "xsession.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+QString TakeString(gchar* text)
+{
+    const QString copy = QString::fromUtf8(text ? text : "");
+    g_free(text);
+    return copy;
+}
+
+QString SpokenName(AtspiAccessible* node)
+{
+    if (!node)
+        return {};
+    GError* error = nullptr;
+    const QString name = TakeString(atspi_accessible_get_name(node, &error));
+    g_clear_error(&error);
+    return name;
+}
+
+void ReadTree(AtspiAccessible* node, TTree& tree, int depth)
+{
+    GError* error = nullptr;
+    TSpoken spoken;
+    spoken.name = SpokenName(node);
+    spoken.role = TakeString(atspi_accessible_get_role_name(node, &error));
+    g_clear_error(&error);
+    if (AtspiStateSet* states = atspi_accessible_get_state_set(node)) {
+        spoken.showing = atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
+        g_object_unref(states);
+    }
+    if (GArray* interfaces = atspi_accessible_get_interfaces(node)) {
+        for (guint i = 0; i < interfaces->len; ++i)
+            spoken.interfaces << TakeString(g_array_index(interfaces, gchar*, i));
+        g_array_free(interfaces, TRUE);
+    }
+    tree << spoken;
+    const int children = atspi_accessible_get_child_count(node, &error);
+    g_clear_error(&error);
+    for (int i = 0; i < children && depth < 16; ++i) {
+        if (AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, &error)) {
+            ReadTree(child, tree, depth + 1);
+            g_object_unref(child);
+        }
+        g_clear_error(&error);
+    }
+}
+
+std::optional<TSpoken> FindSpoken(const TTree& tree, const QString& start)
+{
+    for (const TSpoken& node : tree) {
+        if (node.name.startsWith(start))
+            return node;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<QProcess> StartAccessibilityBus(const TXSession& session, int timeoutMs)
+{
+    auto launcher = session.Start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), {QStringLiteral("--launch-immediately")});
+    if (launcher->state() != QProcess::Running)
+        return nullptr;
+    const auto announced = [&session] {
+        return session.Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("AT_SPI_BUS")})
+            .value_or(QString())
+            .contains(QLatin1String("unix:"));
+    };
+    if (!QTest::qWaitFor(announced, timeoutMs))
+        return nullptr;
+    qputenv("DISPLAY", session.Display().toLocal8Bit());
+    if (atspi_init() < 0)
+        return nullptr;
+    return launcher;
+}
+
+AtspiAccessible* WaitForApplication(const QString& frameName, int timeoutMs)
+{
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    AtspiAccessible* application = nullptr;
+    QElapsedTimer clock;
+    clock.start();
+    while (!application && clock.elapsed() < timeoutMs) {
+        const int count = atspi_accessible_get_child_count(desktop, nullptr);
+        for (int i = 0; i < count && !application; ++i) {
+            AtspiAccessible* candidate = atspi_accessible_get_child_at_index(desktop, i, nullptr);
+            if (!candidate)
+                continue;
+            // Every read goes to the application, none to libatspi's cache.
+            atspi_accessible_set_cache_mask(candidate, ATSPI_CACHE_NONE);
+            TTree top;
+            ReadTree(candidate, top, 15);
+            if (top.size() > 1 && top[1].name == frameName)
+                application = candidate;
+            else
+                g_object_unref(candidate);
+        }
+        if (!application)
+            QTest::qWait(200);
+    }
+    g_object_unref(desktop);
+    return application;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <atspi/atspi.h>
+
+#include <memory>
+#include <optional>
+
+class TXSession;
+
+// The running game as a screen reader reads it through the AT-SPI bus, with
+// libatspi. Users compile with QT_NO_KEYWORDS: GLib's headers use "signals".
+
+// One node of the accessibility tree as a screen reader gets it.
+struct TSpoken {
+    QString role;
+    QString name;
+    bool showing = false;
+    QStringList interfaces;
+};
+using TTree = QList<TSpoken>;
+
+// A string libatspi handed over, freed.
+QString TakeString(gchar* text);
+
+// The name of a node, empty if it has none or is gone.
+QString SpokenName(AtspiAccessible* node);
+
+// The node and everything under it, depth first.
+void ReadTree(AtspiAccessible* node, TTree& tree, int depth = 0);
+
+// The node whose name begins so; there is one per board part.
+std::optional<TSpoken> FindSpoken(const TTree& tree, const QString& start);
+
+// The accessibility bus, started on the session's display as a desktop
+// session starts it; it announces its address on the root window, where the
+// game's bridge and libatspi (set up here) find it. Run inside a private
+// D-Bus session. Null if it did not come up.
+std::unique_ptr<QProcess> StartAccessibilityBus(const TXSession& session, int timeoutMs);
+
+// The application on the bus whose window is the frame `frameName`, read
+// without libatspi's cache, so that every read asks the application. Owned
+// by the caller (g_object_unref); null if none came within the time.
+AtspiAccessible* WaitForApplication(const QString& frameName, int timeoutMs);
