@@ -9,14 +9,18 @@
 #include <QThread>
 #include <QtDebug>
 
-#include <pwd.h>
 #include <unistd.h>
 
 namespace {
 
-// The system user that runs the session when the test runs as root.
-constexpr char SessionUser[] = "trovana-test";
 constexpr int StartMs = 15000;
+
+// As root, each program of the session runs in a user namespace where root
+// is uid 1000 and holds no privilege.
+QStringList UserNamespace()
+{
+    return {QStringLiteral("--user"), QStringLiteral("--map-user=1000"), QStringLiteral("--map-group=1000")};
+}
 
 // No bar, no borders, no background program: the screen shows the windows
 // alone, each where sway puts it. Fixed-size windows, like the game's, float
@@ -55,9 +59,7 @@ TSwaySession::TSwaySession(const QString& pointerClient, QSize screen) : screen_
     QDir().mkpath(runtimeDir_);
     QDir().mkpath(homeDir_);
     const bool opened = QFile::setPermissions(folder_.path(), open);
-    const bool owned = QFile::setPermissions(runtimeDir_, own) && QFile::setPermissions(homeDir_, own) &&
-                       (!switchUser_ || (chown(qPrintable(runtimeDir_), uid_, gid_) == 0 &&
-                                         chown(qPrintable(homeDir_), uid_, gid_) == 0));
+    const bool owned = QFile::setPermissions(runtimeDir_, own) && QFile::setPermissions(homeDir_, own);
     if (!opened || !owned) {
         error_ = QStringLiteral("cannot hand the session's folders to its user");
         return;
@@ -157,39 +159,22 @@ TSwaySession::~TSwaySession()
 
 bool TSwaySession::PrepareUser()
 {
-    if (geteuid() != 0) {
-        uid_ = geteuid();
-        gid_ = getegid();
+    if (geteuid() != 0)
         return true;
-    }
-    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()) {
-        cannotRun_ = QStringLiteral("the test runs as root, which sway refuses, and setpriv is missing");
+    // As root: root's own account seen as an ordinary user inside a user
+    // namespace of each program's own. Nothing is added to the machine.
+    if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty()) {
+        cannotRun_ = QStringLiteral("the test runs as root, which sway refuses, and unshare is missing");
         return false;
     }
-    if (!getpwnam(SessionUser)) {
-        QProcess useradd;
-        useradd.start(QStringLiteral("useradd"),
-                      {QStringLiteral("--system"), QStringLiteral("--no-create-home"), QStringLiteral("--home-dir"),
-                       QStringLiteral("/nonexistent"), QStringLiteral("--shell"), QStringLiteral("/usr/sbin/nologin"),
-                       QLatin1String(SessionUser)});
-        // Another run may have made the user meanwhile.
-        if ((!useradd.waitForFinished(30000) || useradd.exitCode() != 0) && !getpwnam(SessionUser)) {
-            cannotRun_ = QStringLiteral("the test runs as root, which sway refuses, and cannot make the user %1: %2")
-                             .arg(QLatin1String(SessionUser),
-                                  useradd.error() == QProcess::FailedToStart
-                                      ? useradd.errorString()
-                                      : QString::fromLocal8Bit(useradd.readAllStandardError()));
-            return false;
-        }
-    }
-    const passwd* user = getpwnam(SessionUser);
-    if (!user || user->pw_uid == 0) {
-        cannotRun_ = QStringLiteral("no unprivileged user %1 to run sway").arg(QLatin1String(SessionUser));
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), UserNamespace() << QStringLiteral("true"));
+    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
+        cannotRun_ = QStringLiteral("the test runs as root, which sway refuses, and no user namespace can be made: ") +
+                     QString::fromLocal8Bit(probe.readAllStandardError());
         return false;
     }
     switchUser_ = true;
-    uid_ = user->pw_uid;
-    gid_ = user->pw_gid;
     return true;
 }
 
@@ -238,14 +223,12 @@ QProcessEnvironment TSwaySession::Environment() const
     return env;
 }
 
-// setpriv replaces itself with the program, so the process is the program's own.
+// unshare replaces itself with the program, so the process is the program's own.
 void TSwaySession::Launch(QProcess& process, const QString& program, const QStringList& arguments) const
 {
     if (switchUser_) {
-        process.setProgram(QStringLiteral("setpriv"));
-        process.setArguments(QStringList{QStringLiteral("--reuid=%1").arg(uid_), QStringLiteral("--regid=%1").arg(gid_),
-                                         QStringLiteral("--clear-groups"), QStringLiteral("--")}
-                             << program << arguments);
+        process.setProgram(QStringLiteral("unshare"));
+        process.setArguments(UserNamespace() << QStringLiteral("--") << program << arguments);
     } else {
         process.setProgram(program);
         process.setArguments(arguments);
