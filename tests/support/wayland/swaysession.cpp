@@ -1,4 +1,5 @@
 #include "swaysession.h"
+#include "unprivileged.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,13 +15,6 @@
 namespace {
 
 constexpr int StartMs = 15000;
-
-// As root, each program of the session runs in a user namespace where root
-// is uid 1000 and holds no privilege.
-QStringList UserNamespace()
-{
-    return {QStringLiteral("--user"), QStringLiteral("--map-user=1000"), QStringLiteral("--map-group=1000")};
-}
 
 // No bar, no borders, no background program: the screen shows the windows
 // alone, each where sway puts it. Fixed-size windows, like the game's, float
@@ -159,23 +153,8 @@ TSwaySession::~TSwaySession()
 
 bool TSwaySession::PrepareUser()
 {
-    if (geteuid() != 0)
-        return true;
-    // As root: root's own account seen as an ordinary user inside a user
-    // namespace of each program's own. Nothing is added to the machine.
-    if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty()) {
-        cannotRun_ = QStringLiteral("the test runs as root, which sway refuses, and unshare is missing");
-        return false;
-    }
-    QProcess probe;
-    probe.start(QStringLiteral("unshare"), UserNamespace() << QStringLiteral("true"));
-    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
-        cannotRun_ = QStringLiteral("the test runs as root, which sway refuses, and no user namespace can be made: ") +
-                     QString::fromLocal8Bit(probe.readAllStandardError());
-        return false;
-    }
-    switchUser_ = true;
-    return true;
+    cannotRun_ = CannotRunUnprivileged();
+    return cannotRun_.isEmpty();
 }
 
 // Headless sway has no input devices of its own. A program binds its keyboard
@@ -223,16 +202,9 @@ QProcessEnvironment TSwaySession::Environment() const
     return env;
 }
 
-// unshare replaces itself with the program, so the process is the program's own.
 void TSwaySession::Launch(QProcess& process, const QString& program, const QStringList& arguments) const
 {
-    if (switchUser_) {
-        process.setProgram(QStringLiteral("unshare"));
-        process.setArguments(UserNamespace() << QStringLiteral("--") << program << arguments);
-    } else {
-        process.setProgram(program);
-        process.setArguments(arguments);
-    }
+    SetUnprivileged(process, program, arguments);
 }
 
 std::optional<QString> TSwaySession::Install(const QString& program, const QString& name)

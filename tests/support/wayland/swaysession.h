@@ -14,9 +14,7 @@
 
 // A private Wayland compositor for tests that run the real program: sway's
 // headless back end with one screen, run by an unprivileged user (sway
-// refuses root). When the test runs as root, every program of the session
-// runs in a user namespace that maps root to an ordinary user, and holds no
-// privilege; no account is made. Otherwise it runs as the test's user.
+// refuses root; see unprivileged.h).
 //
 // Every program of the session (sway, the game, grim, wtype, swaymsg) runs
 // as that user with the session's private XDG_RUNTIME_DIR and HOME. Programs
@@ -81,7 +79,6 @@ private:
     QTemporaryDir folder_;
     QString runtimeDir_;
     QString homeDir_;
-    bool switchUser_ = false; // each program in a user namespace of its own
     QProcess sway_;
     QProcess events_;
     // A keyboard and a pointer that stay plugged in for the whole session.
