@@ -4,7 +4,8 @@
 // draws its windows' title bars: the splash and then the board with its
 // first game, no GL driver in the process, the board under a title bar that
 // carries its caption and a close box, the help window in weston's frame
-// too, and the program's end when the board is asked to close.
+// too, and the program's end when the board is asked to close. On a screen
+// at scale 2 it stays on Wayland instead.
 //
 // Headless weston has no input devices at all, and offers no virtual ones:
 // XWayland's XTEST (xdotool) brings its server down there. So the press on
@@ -136,6 +137,7 @@ private slots:
     void boardUnderATitleBarWithItsCaption();
     void helpWindowLikewise();
     void closeRequestEndsTheProgram();
+    void denseScreenStaysOnWayland();
     void cleanupTestCase();
 
 private:
@@ -221,12 +223,20 @@ void TestWeston::initTestCase()
 }
 
 // The splash comes and goes before the board, both through XWayland, and
-// the process holds nothing of a GL stack.
+// the process holds nothing of a GL stack. The splash may be up for a few
+// milliseconds only, between two looks of the test; its going before the
+// board shows is what counts.
 void TestWeston::splashThenBoard()
 {
-    const QStringList expected = {QStringLiteral("shown ") + SplashTitle, QStringLiteral("hidden ") + SplashTitle,
+    QStringList order;
+    for (const QString& event : windows_->Events()) {
+        const bool splash = event.endsWith(SplashTitle);
+        if ((splash && !event.startsWith(QLatin1String("shown "))) || event == QStringLiteral("shown ") + BoardTitle)
+            order << event;
+    }
+    const QStringList expected = {QStringLiteral("made ") + SplashTitle, QStringLiteral("hidden ") + SplashTitle,
                                   QStringLiteral("shown ") + BoardTitle};
-    QCOMPARE(windows_->Events().mid(0, expected.size()), expected);
+    QCOMPARE(order.mid(0, expected.size()), expected);
 
     QFile maps(QStringLiteral("/proc/%1/maps").arg(game_->processId()));
     QVERIFY2(maps.open(QIODevice::ReadOnly), qPrintable(maps.errorString()));
@@ -277,6 +287,31 @@ void TestWeston::closeRequestEndsTheProgram()
     QVERIFY2(game_->waitForFinished(WaitMs), "the program did not end on the board's close request");
     QCOMPARE(game_->exitStatus(), QProcess::NormalExit);
     QCOMPARE(game_->exitCode(), 0);
+}
+
+// On a screen at scale 2 XWayland would enlarge the windows blurred: there
+// the program stays on Wayland and draws its own title bars, crisp.
+void TestWeston::denseScreenStaysOnWayland()
+{
+    TWestonSession dense(QSize(1024, 768), 2);
+    QVERIFY2(dense.IsRunning(), qPrintable(dense.Error()));
+    const auto game = dense.Start(qEnvironmentVariable("TROVANA_EXECUTABLE"), {});
+    QVERIFY2(game->waitForStarted(5000), qPrintable(game->errorString()));
+    // The platform plugin the program loaded, once it has loaded one.
+    QByteArray platform;
+    QElapsedTimer clock;
+    clock.start();
+    while (platform.isEmpty() && clock.elapsed() < WaitMs && game->state() == QProcess::Running) {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(game->processId()));
+        const QByteArray mapped = maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+        for (const char* plugin : {"libqwayland-generic", "libqxcb"})
+            if (mapped.contains(plugin))
+                platform = plugin;
+        QThread::msleep(10);
+    }
+    game->kill();
+    game->waitForFinished(5000);
+    QCOMPARE(platform, QByteArray("libqwayland-generic"));
 }
 
 void TestWeston::cleanupTestCase()

@@ -16,7 +16,7 @@ const QString Socket = QStringLiteral("wayland-1");
 
 } // namespace
 
-TWestonSession::TWestonSession(QSize screen)
+TWestonSession::TWestonSession(QSize screen, int scale)
 {
     for (const char* tool : {"weston", "weston-screenshooter", "Xwayland"}) {
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
@@ -51,7 +51,8 @@ TWestonSession::TWestonSession(QSize screen)
     SetUnprivileged(weston_, QStringLiteral("weston"),
                     {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
                      QStringLiteral("--width=%1").arg(screen.width()),
-                     QStringLiteral("--height=%1").arg(screen.height()), QStringLiteral("--socket=") + Socket,
+                     QStringLiteral("--height=%1").arg(screen.height()), QStringLiteral("--scale=%1").arg(scale),
+                     QStringLiteral("--socket=") + Socket,
                      QStringLiteral("--xwayland"), QStringLiteral("--debug"), QStringLiteral("--idle-time=0")});
     weston_.setStandardOutputFile(QProcess::nullDevice());
     weston_.setStandardErrorFile(log);

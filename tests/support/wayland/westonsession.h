@@ -17,7 +17,8 @@
 // clients; X clients can be driven through XWayland's XTEST.
 class TWestonSession {
 public:
-    explicit TWestonSession(QSize screen = QSize(1024, 768));
+    // scale: the screen's scale, 2 for a dense screen.
+    explicit TWestonSession(QSize screen = QSize(1024, 768), int scale = 1);
     ~TWestonSession();
     TWestonSession(const TWestonSession&) = delete;
     TWestonSession& operator=(const TWestonSession&) = delete;

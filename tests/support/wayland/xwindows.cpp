@@ -20,9 +20,11 @@ QStringList TXWindows::Events()
         switch (event->response_type & 0x7f) {
         case XCB_CREATE_NOTIFY: {
             const xcb_window_t window = reinterpret_cast<xcb_create_notify_event_t*>(event)->window;
-            // The window's own map and unmap; it may be mapped already.
-            const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+            // The window's own changes from now on; it may be named and even
+            // mapped already.
+            const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
             xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
+            LearnName(window);
             xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
                 connection_, xcb_get_window_attributes(connection_, window), nullptr);
             if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
@@ -30,16 +32,30 @@ QStringList TXWindows::Events()
             free(attributes);
             break;
         }
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            if (property->atom == Atom("_NET_WM_NAME"))
+                LearnName(property->window);
+            break;
+        }
         case XCB_MAP_NOTIFY: {
             const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-            if (map->event == map->window)
+            if (map->event == map->window) {
+                LearnName(map->window);
                 Note(QStringLiteral("shown "), map->window);
+            }
             break;
         }
         case XCB_UNMAP_NOTIFY: {
             const auto* unmap = reinterpret_cast<xcb_unmap_notify_event_t*>(event);
-            if (unmap->event == unmap->window && names_.contains(unmap->window))
-                events_ << QStringLiteral("hidden ") + names_.value(unmap->window);
+            if (unmap->event == unmap->window)
+                Note(QStringLiteral("hidden "), unmap->window);
+            break;
+        }
+        case XCB_DESTROY_NOTIFY: {
+            const auto* destroy = reinterpret_cast<xcb_destroy_notify_event_t*>(event);
+            if (destroy->event == destroy->window)
+                Note(QStringLiteral("hidden "), destroy->window);
             break;
         }
         default:
@@ -145,7 +161,8 @@ std::optional<std::pair<xcb_window_t, QRect>> TXWindows::ShownWindow(const QStri
     return std::nullopt;
 }
 
-void TXWindows::Note(const QString& change, xcb_window_t window)
+// A window's name, when it has a new one: "made NAME".
+void TXWindows::LearnName(xcb_window_t window)
 {
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         connection_,
@@ -155,18 +172,33 @@ void TXWindows::Note(const QString& change, xcb_window_t window)
                                   xcb_get_property_value_length(reply))
               : QString();
     free(reply);
-    if (name.isEmpty())
+    if (name.isEmpty() || names_.value(window) == name)
         return;
     names_.insert(window, name);
-    events_ << change + name;
+    events_ << QStringLiteral("made ") + name;
+}
+
+// A named window shown or hidden, once for each change.
+void TXWindows::Note(const QString& change, xcb_window_t window)
+{
+    if (!names_.contains(window))
+        return;
+    const bool shown = change == QLatin1String("shown ");
+    if (shown_.contains(window) && shown_.value(window) == shown)
+        return;
+    shown_.insert(window, shown);
+    events_ << change + names_.value(window);
 }
 
 xcb_atom_t TXWindows::Atom(const char* name)
 {
+    if (const auto known = atoms_.constFind(QByteArray(name)); known != atoms_.cend())
+        return *known;
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         connection_, xcb_intern_atom(connection_, 0, uint16_t(strlen(name)), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
+    atoms_.insert(QByteArray(name), atom);
     return atom;
 }
 

@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <QByteArray>
 #include <QHash>
 #include <QPoint>
 #include <QRect>
@@ -23,7 +24,9 @@ public:
 
     bool IsConnected() const { return root_ != 0; }
 
-    // "shown NAME" and "hidden NAME" in order, since the log began.
+    // "made NAME" (the window has its name), "shown NAME" and "hidden NAME",
+    // in order, since the log began. A window that comes and goes between
+    // two looks may be seen made and hidden only.
     QStringList Events();
     // A shown window by its name, and its client area on the screen.
     std::optional<QRect> Shown(const QString& name);
@@ -39,11 +42,14 @@ public:
 
 private:
     std::optional<std::pair<xcb_window_t, QRect>> ShownWindow(const QString& name);
+    void LearnName(xcb_window_t window);
     void Note(const QString& change, xcb_window_t window);
     xcb_atom_t Atom(const char* name);
 
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;
+    QHash<QByteArray, xcb_atom_t> atoms_;
     QHash<xcb_window_t, QString> names_;
+    QHash<xcb_window_t, bool> shown_; // shown or hidden, once seen either way
     QStringList events_;
 };
