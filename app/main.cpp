@@ -3,6 +3,7 @@
 #include "windows/apptitle.h"
 #include "windows/logo.h"
 #include "windowsystem/paintatonce.h"
+#include "windowsystem/waylanddecorations.h"
 #include "rules/randomsource.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@ int main(int argc, char* argv[])
     // The one source of chance for the whole run, made before anything that
     // draws from it and gone only after everything else.
     TClockRandom random;
+    // Before Qt picks its platform and makes the first window.
+    ChooseWaylandDecorations();
     QApplication application(argc, argv);
     InstallWidgetAccessibility();
     // No display name: Qt would add it to every window caption.

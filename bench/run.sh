@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game optimised and runs every benchmark: start-up against three
-# yardstick Qt windows, and the repaints of a submission offscreen and under
-# Xvfb.
+# Builds the game optimised and runs every benchmark: start-up against
+# yardstick Qt windows on a private X server and in headless sway, weston and
+# mutter, and the repaints of a submission offscreen and under Xvfb.
 #   bench/run.sh [START-UP RUNS] [SUBMISSION GAMES]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,9 +11,41 @@ cmake --build build-bench --target trovana yardstick startupbench submissionbenc
 
 runs=${1:-21}
 games=${2:-50}
-echo "== start-up: game against three yardsticks, $runs runs each, in turn"
-build-bench/bench/startup/startupbench build-bench/app/trovana build-bench/bench/startup/yardstick "$runs" \
-    2> >(grep -v -e XDG_RUNTIME_DIR -e _XSERVTrans >&2)
+startup=(build-bench/bench/startup/startupbench)
+programs=(build-bench/app/trovana build-bench/bench/startup/yardstick "$runs")
+figures=$(mktemp)
+trap 'rm -f "$figures"' EXIT
+
+echo "== start-up on X11: game against three yardsticks, $runs runs each, in turn"
+"${startup[@]}" "${programs[@]}" 2> >(grep -v -e XDG_RUNTIME_DIR -e _XSERVTrans >&2) | tee "$figures"
+
+# Each Wayland figure beside the X11 figure of the same program in this run:
+# the game's rows against the game, the yardsticks against the splash-then-
+# captioned yardstick.
+for compositor in sway weston mutter; do
+    echo
+    echo "== start-up in headless $compositor, $runs runs each, in turn; load: $(cut -d' ' -f1-3 /proc/loadavg)"
+    bench/startup/wayland.sh "$compositor" "${startup[0]}" "${programs[@]}" 2>/dev/null |
+        awk -v x11="$figures" '
+            BEGIN {
+                while ((getline line < x11) > 0)
+                    if (line ~ /^  (game|splash\+captioned) +[0-9.]+ ms/) {
+                        n = split(line, f, / +/)
+                        time[f[2]] = f[3]; peak[f[2]] = f[n - 1]
+                    }
+            }
+            /^medians/ { medians = 1 }
+            /^ratios/ { medians = 0 }
+            medians && / ms CPU / {
+                label = $0; sub(/^  /, "", label); sub(/ +[0-9.]+ ms .*/, "", label)
+                n = split($0, f, / +/)
+                base = label ~ /^game/ ? "game" : "splash+captioned"
+                printf "%s   to X11 %s: time %.2f, peak %.2f\n", $0, base, f[n - 6] / time[base], f[n - 1] / peak[base]
+                next
+            }
+            { print }'
+done
+
 echo
 echo "== submission repaints, offscreen"
 QT_QPA_PLATFORM=offscreen build-bench/bench/submission/submissionbench "$games" 2> >(grep -v XDG_RUNTIME_DIR >&2)

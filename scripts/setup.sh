@@ -31,6 +31,12 @@ packages=(
     # virtual keyboard (the test's virtual pointer client is built with
     # libwayland-dev, above)
     qt6-wayland sway grim wtype
+    # compositors that leave title bars to the client, for the weston test and
+    # the start-up benchmark: weston (its screenshots come with it), GNOME's
+    # mutter in a session bus of its own (dbus-daemon, above), and the X
+    # server they offer (XWayland); their programs run in a user namespace
+    # (util-linux's unshare)
+    weston mutter xwayland util-linux
 )
 
 missing=()

@@ -1,22 +1,35 @@
 // Start-up benchmark: starts the game and its three yardsticks in turn on a
-// private X server, and measures for each the time from exec to its window
+// private X server (or, with --here, in the session it runs in: a Wayland
+// compositor and its X server, if it offers one), and measures for each the time from exec to its window
 // visible with its content painted, the processor time it used in all (less
 // swayed than the time by other work on the machine), and the peak resident
 // memory. For the game "painted" means the board shown with its first game
 // started: the colour bar's aqua shape above row 1; the yardsticks paint
 // their whole background aqua.
 //
+// On Wayland a window counts as shown at the first commit of a surface that
+// holds a buffer of at least 150 x 150 pixels, read from the program's own
+// WAYLAND_DEBUG=client trace, which libwayland stamps with the wall clock;
+// a program that takes the session's X server instead is watched there.
+// There the yardsticks run with Qt's decorations off, so that they load no
+// GL library, and the game runs a second time with Qt's Wayland platform
+// chosen explicitly, which is how it started before it chose for itself.
+//
 //   startupbench GAME YARDSTICK [RUNS]
+//   startupbench --here GAME YARDSTICK [RUNS]
 #include "boardcolours.h"
 #include "boardgeometry.h"
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <map>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <signal.h>
 #include <string>
@@ -35,12 +48,22 @@ struct TTarget {
     const char* Argument; // or null
     std::string WindowName;
     QPoint Aqua; // a client pixel that shows aqua once painted
+    std::vector<std::pair<const char*, const char*>> Environment = {};
 };
 
 struct TRun {
     double Seconds;
     double CpuSeconds; // user and system time of the whole run, to its end
     double PeakMiB;
+};
+
+// Where the programs start: a private X server, or the session the
+// benchmark runs in (a Wayland compositor, with its X server if it has one).
+struct TSession {
+    bool Wayland = false;
+    std::string Display;                 // the X display, or empty
+    xcb_connection_t* X = nullptr;       // watching that display, or null
+    xcb_window_t Root = 0;
 };
 
 // The project's X server script, which writes the display number on its
@@ -72,6 +95,23 @@ pid_t StartServer(int& display)
     return pid;
 }
 
+// Watches the X server for new top-level windows, with or without a window
+// manager that puts them in frames.
+bool WatchX(TSession& session)
+{
+    session.X = xcb_connect(session.Display.c_str(), nullptr);
+    if (xcb_connection_has_error(session.X)) {
+        xcb_disconnect(session.X);
+        session.X = nullptr;
+        return false;
+    }
+    session.Root = xcb_setup_roots_iterator(xcb_get_setup(session.X)).data->root;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(session.X, session.Root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(session.X);
+    return true;
+}
+
 std::string WindowName(xcb_connection_t* connection, xcb_window_t window)
 {
     const auto cookie = xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
@@ -99,33 +139,118 @@ bool ShowsAqua(xcb_connection_t* connection, xcb_window_t window, QPoint at)
     return shows;
 }
 
-std::optional<TRun> Measure(const TTarget& target, int display, xcb_connection_t* connection)
+// The wall clock as libwayland stamps its trace: microseconds in an
+// unsigned 32-bit count that wraps, printed as milliseconds.
+uint32_t WaylandStamp()
 {
-    char displayName[32];
-    std::snprintf(displayName, sizeof displayName, ":%d", display);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<uint32_t>(now.tv_sec * 1000000LL + now.tv_nsec / 1000);
+}
+
+// Follows a program's WAYLAND_DEBUG=client trace, line by line, to the first
+// commit of a surface holding a buffer of at least 150 x 150.
+class TWaylandTrace {
+public:
+    // The trace's clock when such a commit was sent.
+    std::optional<uint32_t> Feed(const std::string& line)
+    {
+        unsigned whole = 0, thousandths = 0;
+        if (std::sscanf(line.c_str(), "[%u.%u]", &whole, &thousandths) != 2)
+            return std::nullopt;
+        unsigned object = 0, buffer = 0;
+        int width = 0, height = 0, matched = 0;
+        const char* call = std::strstr(line.c_str(), " -> ");
+        if (!call)
+            return std::nullopt;
+        call += 4;
+        // %n counts only when the whole literal before it matched.
+        if (std::sscanf(call, "wl_shm_pool@%*u.create_buffer(new id wl_buffer@%u, %*d, %d, %d%n", &buffer, &width,
+                        &height, &matched) == 3 && matched) {
+            sizes_[buffer] = {width, height};
+        } else if (std::sscanf(call, "wl_surface@%u.attach(wl_buffer@%u%n", &object, &buffer, &matched) == 2 &&
+                   matched) {
+            attached_[object] = buffer;
+        } else if (std::sscanf(call, "wl_surface@%u.attach(nil%n", &object, &matched) == 1 && matched) {
+            attached_.erase(object);
+        } else if (std::sscanf(call, "wl_surface@%u.commit()%n", &object, &matched) == 1 && matched) {
+            const auto attached = attached_.find(object);
+            if (attached != attached_.end()) {
+                const auto size = sizes_.find(attached->second);
+                if (size != sizes_.end() && size->second.first >= 150 && size->second.second >= 150)
+                    return whole * 1000 + thousandths;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::map<unsigned, std::pair<int, int>> sizes_;
+    std::map<unsigned, unsigned> attached_;
+};
+
+std::optional<TRun> Measure(const TTarget& target, const TSession& session)
+{
+    int trace[2] = {-1, -1};
+    if (session.Wayland && pipe2(trace, O_CLOEXEC) != 0)
+        return std::nullopt;
     const auto start = Clock::now();
+    const uint32_t startStamp = WaylandStamp();
     const pid_t child = fork();
     if (child == 0) {
-        setenv("DISPLAY", displayName, 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        if (session.Wayland) {
+            setenv("WAYLAND_DEBUG", "client", 1);
+            dup2(trace[1], STDERR_FILENO);
+        } else {
+            setenv("DISPLAY", session.Display.c_str(), 1);
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+        }
+        for (const auto& [name, value] : target.Environment)
+            setenv(name, value, 1);
         execl(target.Program.c_str(), target.Program.c_str(), target.Argument, static_cast<char*>(nullptr));
         _exit(127);
     }
+    if (session.Wayland) {
+        close(trace[1]);
+        fcntl(trace[0], F_SETFL, O_NONBLOCK);
+    }
 
-    std::optional<xcb_window_t> shown;
+    std::vector<xcb_window_t> created;
+    std::optional<xcb_window_t> named;
     std::optional<double> seconds;
+    TWaylandTrace wayland;
+    std::string pending;
     while (!seconds && Clock::now() - start < std::chrono::seconds(20)) {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-            if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
-                const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-                if (WindowName(connection, map->window) == target.WindowName)
-                    shown = map->window;
-            }
+        while (session.X && !named) {
+            xcb_generic_event_t* event = xcb_poll_for_event(session.X);
+            if (!event)
+                break;
+            if ((event->response_type & 0x7f) == XCB_CREATE_NOTIFY)
+                created.push_back(reinterpret_cast<xcb_create_notify_event_t*>(event)->window);
             free(event);
         }
-        if (shown && ShowsAqua(connection, *shown, target.Aqua))
+        if (!named) {
+            for (xcb_window_t window : created)
+                if (WindowName(session.X, window) == target.WindowName)
+                    named = window;
+        }
+        if (named && ShowsAqua(session.X, *named, target.Aqua))
             seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        else
+        if (session.Wayland) {
+            char chunk[65536];
+            ssize_t got = 0;
+            while (!seconds && (got = read(trace[0], chunk, sizeof chunk)) > 0) {
+                pending.append(chunk, static_cast<std::size_t>(got));
+                std::size_t end = 0;
+                while (!seconds && (end = pending.find('\n')) != std::string::npos) {
+                    // Both on the 32-bit clock, which may wrap between them.
+                    if (const auto stamp = wayland.Feed(pending.substr(0, end)))
+                        seconds = double(uint32_t(*stamp - startStamp)) / 1e6;
+                    pending.erase(0, end + 1);
+                }
+            }
+        }
+        if (!seconds)
             usleep(200);
     }
 
@@ -133,6 +258,8 @@ std::optional<TRun> Measure(const TTarget& target, int display, xcb_connection_t
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
+    if (session.Wayland)
+        close(trace[0]);
     if (!seconds)
         return std::nullopt;
     auto secondsOf = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
@@ -147,12 +274,20 @@ double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+const char* Verdict(bool met) { return met ? "met" : "missed"; }
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    TSession session;
+    session.Wayland = argc > 1 && std::strcmp(argv[1], "--here") == 0;
+    if (session.Wayland) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s GAME YARDSTICK [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--here] GAME YARDSTICK [RUNS]\n", argv[0]);
         return 2;
     }
     const int runs = argc > 3 ? std::atoi(argv[3]) : 15;
@@ -160,37 +295,60 @@ int main(int argc, char* argv[])
     // the yardsticks' background that no button covers.
     const QPoint gameAqua = Board::Middle(Board::ColourShapeAt(1, 0));
     const QPoint background(151, 231);
-    const TTarget targets[] = {
-        {"game", argv[1], nullptr, "Trovana", gameAqua},
-        {"bare", argv[2], "bare", "Bare", background},
-        {"captioned", argv[2], "captioned", "Captioned", background},
-        {"splash+captioned", argv[2], "splash", "Captioned", background},
-    };
-    constexpr int Targets = int(std::size(targets));
-    enum { Game, Bare, Captioned, SplashCaptioned };
-
-    int display = 0;
-    const pid_t server = StartServer(display);
-    if (server < 0) {
-        std::fprintf(stderr, "no X server\n");
-        return 1;
+    std::vector<TTarget> targets;
+    if (session.Wayland) {
+        targets = {
+            {"game", argv[1], nullptr, "Trovana", gameAqua},
+            {"game, Qt's choice", argv[1], nullptr, "Trovana", gameAqua, {{"QT_QPA_PLATFORM", "wayland"}}},
+            {"splash+captioned", argv[2], "splash", "Captioned", background,
+             {{"QT_QPA_PLATFORM", "wayland"}, {"QT_WAYLAND_DISABLE_WINDOWDECORATION", "1"}}},
+        };
+        // The same yardstick through the session's X server, if it has one.
+        if (const char* display = std::getenv("DISPLAY"); display && *display)
+            targets.push_back(
+                {"splash+captioned, X", argv[2], "splash", "Captioned", background, {{"QT_QPA_PLATFORM", "xcb"}}});
+    } else {
+        targets = {
+            {"game", argv[1], nullptr, "Trovana", gameAqua},
+            {"bare", argv[2], "bare", "Bare", background},
+            {"captioned", argv[2], "captioned", "Captioned", background},
+            {"splash+captioned", argv[2], "splash", "Captioned", background},
+        };
     }
-    char displayName[32];
-    std::snprintf(displayName, sizeof displayName, ":%d", display);
-    xcb_connection_t* connection = xcb_connect(displayName, nullptr);
-    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(connection);
+    const int count = int(targets.size());
 
-    std::vector<double> times[Targets], cpuTimes[Targets], peaks[Targets];
+    pid_t server = -1;
+    if (session.Wayland) {
+        if (const char* display = std::getenv("DISPLAY"); display && *display) {
+            session.Display = display;
+            if (!WatchX(session))
+                std::fprintf(stderr, "cannot watch the session's X server %s\n", display);
+        }
+    } else {
+        int display = 0;
+        server = StartServer(display);
+        if (server < 0) {
+            std::fprintf(stderr, "no X server\n");
+            return 1;
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, ":%d", display);
+        session.Display = name;
+        if (!WatchX(session)) {
+            std::fprintf(stderr, "cannot connect to the private X server\n");
+            kill(server, SIGTERM);
+            return 1;
+        }
+    }
+
+    std::vector<std::vector<double>> times(count), cpuTimes(count), peaks(count);
     // One warm-up each, so that all start with the libraries in the page cache.
     for (const TTarget& target : targets)
-        Measure(target, display, connection);
+        Measure(target, session);
     int failures = 0;
     for (int run = 0; run < runs; ++run) {
-        for (int t = 0; t < Targets; ++t) {
-            const auto result = Measure(targets[t], display, connection);
+        for (int t = 0; t < count; ++t) {
+            const auto result = Measure(targets[t], session);
             if (!result) {
                 ++failures;
                 continue;
@@ -198,32 +356,43 @@ int main(int argc, char* argv[])
             times[t].push_back(result->Seconds);
             cpuTimes[t].push_back(result->CpuSeconds);
             peaks[t].push_back(result->PeakMiB);
-            std::printf("%-16s run %2d: %7.1f ms  %7.1f ms CPU  %6.1f MiB\n", targets[t].Label, run + 1,
+            std::printf("%-18s run %2d: %7.1f ms  %7.1f ms CPU  %6.1f MiB\n", targets[t].Label, run + 1,
                         result->Seconds * 1000, result->CpuSeconds * 1000, result->PeakMiB);
         }
     }
-    xcb_disconnect(connection);
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
+    if (session.X)
+        xcb_disconnect(session.X);
+    if (server > 0) {
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+    }
 
-    for (int t = 0; t < Targets; ++t)
+    for (int t = 0; t < count; ++t)
         if (times[t].empty()) {
             std::fprintf(stderr, "no complete run of %s (%d failures)\n", targets[t].Label, failures);
             return 1;
         }
     std::printf("\nmedians over %d runs (%d failed)\n", runs, failures);
-    for (int t = 0; t < Targets; ++t)
-        std::printf("  %-16s %7.1f ms  %7.1f ms CPU  %6.1f MiB\n", targets[t].Label, Median(times[t]) * 1000,
+    // One line per target that bench/run.sh reads for its ratios to X11.
+    for (int t = 0; t < count; ++t)
+        std::printf("  %-18s %7.1f ms  %7.1f ms CPU  %6.1f MiB\n", targets[t].Label, Median(times[t]) * 1000,
                     Median(cpuTimes[t]) * 1000, Median(peaks[t]));
-    const double gameTime = Median(times[Game]), gameCpu = Median(cpuTimes[Game]), gamePeak = Median(peaks[Game]);
+    const double gameTime = Median(times[0]), gameCpu = Median(cpuTimes[0]), gamePeak = Median(peaks[0]);
     std::printf("ratios of the game to each yardstick\n");
-    for (int t = Bare; t < Targets; ++t) {
+    for (int t = 1; t < count; ++t) {
+        const bool splash = std::strcmp(targets[t].Label, "splash+captioned") == 0;
+        const bool captioned = std::strcmp(targets[t].Label, "captioned") == 0;
         const double time = gameTime / Median(times[t]), cpu = gameCpu / Median(cpuTimes[t]);
         const double peak = gamePeak / Median(peaks[t]);
-        std::printf("  %-16s start-up %.2f%s   CPU %.2f   peak RSS %.2f%s\n", targets[t].Label, time,
-                    t == SplashCaptioned ? (time <= 1.10 ? " (goal <= 1.10, met)" : " (goal <= 1.10, missed)") : "",
-                    cpu, peak,
-                    t == Captioned ? (peak <= 1.05 ? " (goal <= 1.05, met)" : " (goal <= 1.05, missed)") : "");
+        std::printf("  %-18s start-up %.2f", targets[t].Label, time);
+        if (splash && !session.Wayland)
+            std::printf(" (goal <= 1.10, %s)", Verdict(time <= 1.10));
+        std::printf("   CPU %.2f   peak RSS %.2f", cpu, peak);
+        if (captioned)
+            std::printf(" (goal <= 1.05, %s)", Verdict(peak <= 1.05));
+        if (splash && session.Wayland)
+            std::printf(" (goal <= 1.10, %s)", Verdict(peak <= 1.10));
+        std::printf("\n");
     }
     return 0;
 }

@@ -1,6 +1,6 @@
 // The built game on Qt's Wayland platform under a real compositor (headless
 // sway): what a player on a Wayland desktop sees and does. The splash and
-// then the board with its first game, a few presses through the compositor's
+// then the board with its first game, no GL library in the process, a few presses through the compositor's
 // virtual pointer, Alt+D and Alt+N through its virtual keyboard, the help
 // window opening and closing, and the compositor's close request ending the
 // program with exit code 0.
@@ -12,6 +12,8 @@
 // Set WAYLAND_SAVE_PREFIX (for instance /tmp/wayland-) to keep a picture of
 // the screen with the first game, for a person to look at.
 
+#include "boardcolours.h"
+#include "boardgeometry.h"
 #include "swaysession.h"
 #include "waituntil.h"
 
@@ -26,41 +28,22 @@
 
 namespace {
 
-constexpr int SlotCount = 4;
+using Board::SlotCount;
 constexpr int WaitMs = 15000;
 const QString BoardTitle = QStringLiteral("Trovana");
 const QString SplashTitle = QStringLiteral("Carregando ...");
 const QString HelpTitle = QStringLiteral("Informações");
 
-constexpr QRgb Silver = qRgb(192, 192, 192);
-constexpr QRgb Aqua = qRgb(0, 255, 255);
-constexpr QRgb Lime = qRgb(0, 255, 0);
-// The colour bar, left to right.
-constexpr QRgb BarColours[] = {Aqua, Lime, qRgb(255, 0, 0), qRgb(255, 0, 255), qRgb(0, 0, 255), qRgb(255, 255, 0)};
-constexpr int BarShapeLefts[] = {5, 32, 59, 87, 114, 141};
-
-// Places in the board's client area, in pixels, for the bottom row, where
-// the colour bar and the entry row stand in a fresh game.
-constexpr QSize BoardSize(302, 463);
-constexpr int BottomRowTop = 460 - 41;
-constexpr int ColourBarTop = BottomRowTop - 39 - 1;
-QPoint BarShapeCentre(int shape) { return {54 + BarShapeLefts[shape] + 12, ColourBarTop + 7 + 12}; }
-QPoint EntrySlotCentre(int slot)
-{
-    constexpr int lefts[SlotCount] = {6, 46, 90, 130};
-    return {55 + lefts[slot - 1] + 17, BottomRowTop + 3 + 17};
-}
+// The bottom row's places, where the colour bar and the entry row stand in
+// a fresh game.
+QPoint BarShapeCentre(int shape) { return Board::Middle(Board::ColourShapeAt(1, shape)); }
+QRgb BarColour(int shape) { return CodeColours[Board::ColourBarShapes[shape].Code].Rgb; }
+QPoint EntrySlotCentre(int slot) { return Board::Middle(Board::EntrySlot(1, slot)); }
 // The top of an entry slot's outline, where the pen covers nearly the whole pixel.
-QPoint EntrySlotRim(int slot) { return EntrySlotCentre(slot) - QPoint(0, 17); }
-// The hidden pegs stand in the lid panel, in the board pegs' columns.
-QPoint HiddenPegCentre(int slot)
-{
-    constexpr int lefts[SlotCount] = {10, 51, 93, 134};
-    return {51 + lefts[slot - 1] + 17, 3 + 6 + 17};
-}
-constexpr QPoint HelpButtonCentre(4 + 22, 5 + 20);
+QPoint EntrySlotRim(int slot) { return EntrySlotCentre(slot) - QPoint(0, Board::EntrySlotSize / 2); }
+QPoint HiddenPegCentre(int slot) { return Board::Middle(Board::HiddenPeg(slot)); }
+constexpr QPoint HelpButtonCentre = Board::Middle(Board::HelpButton);
 
-QString Name(QRgb colour) { return QColor(colour).name(); }
 
 QRgb PixelAt(const QImage& view, QPoint point)
 {
@@ -68,23 +51,23 @@ QRgb PixelAt(const QImage& view, QPoint point)
 }
 
 using TFills = std::array<QRgb, SlotCount>;
-constexpr TFills AllSilver = {Silver, Silver, Silver, Silver};
+constexpr TFills AllSilver = {SilverRgb, SilverRgb, SilverRgb, SilverRgb};
 
 // A fresh try: the colour bar over the bottom row, the entry slots as given.
 QStringList TryLooks(const QImage& view, const TFills& entry)
 {
     QStringList wrong;
-    for (int shape = 0; shape < int(std::size(BarColours)); ++shape) {
-        if (PixelAt(view, BarShapeCentre(shape)) != BarColours[shape])
+    for (int shape = 0; shape < int(std::size(Board::ColourBarShapes)); ++shape) {
+        if (PixelAt(view, BarShapeCentre(shape)) != BarColour(shape))
             wrong << QStringLiteral("colour bar shape %1 shows %2, expected %3")
                          .arg(shape + 1)
-                         .arg(Name(PixelAt(view, BarShapeCentre(shape))), Name(BarColours[shape]));
+                         .arg(ColourName(PixelAt(view, BarShapeCentre(shape))), ColourName(BarColour(shape)));
     }
     for (int slot = 1; slot <= SlotCount; ++slot) {
         if (PixelAt(view, EntrySlotCentre(slot)) != entry[slot - 1])
             wrong << QStringLiteral("entry slot %1 shows %2, expected %3")
                          .arg(slot)
-                         .arg(Name(PixelAt(view, EntrySlotCentre(slot))), Name(entry[slot - 1]));
+                         .arg(ColourName(PixelAt(view, EntrySlotCentre(slot))), ColourName(entry[slot - 1]));
     }
     return wrong;
 }
@@ -96,7 +79,7 @@ QStringList GameStarted(const QImage& view)
 {
     QStringList wrong;
     for (int slot = 1; slot <= SlotCount; ++slot) {
-        if (PixelAt(view, HiddenPegCentre(slot)) == Silver)
+        if (PixelAt(view, HiddenPegCentre(slot)) == SilverRgb)
             wrong << QStringLiteral("hidden peg %1 stands silver in front of the lid").arg(slot);
     }
     for (int slot = 1; slot <= SlotCount; ++slot) {
@@ -118,10 +101,12 @@ QStringList CodeUncovered(const QImage& view)
     QList<QRgb> seen;
     for (int slot = 1; slot <= SlotCount; ++slot) {
         const QRgb colour = PixelAt(view, HiddenPegCentre(slot));
-        if (!std::count(std::begin(BarColours), std::end(BarColours), colour) || seen.contains(colour))
+        const bool peg = std::any_of(std::begin(CodeColours), std::end(CodeColours),
+                                     [colour](const TCodeColour& code) { return code.Rgb == colour; });
+        if (!peg || seen.contains(colour))
             wrong << QStringLiteral("hidden peg %1 shows %2, expected a peg colour not shown by another")
                          .arg(slot)
-                         .arg(Name(colour));
+                         .arg(ColourName(colour));
         seen << colour;
     }
     return wrong;
@@ -136,7 +121,7 @@ QStringList CodeCovered(const QImage& view, const QImage& fresh)
         if (PixelAt(view, at) != PixelAt(fresh, at))
             wrong << QStringLiteral("hidden peg %1's place shows %2, the lid there is %3")
                          .arg(slot)
-                         .arg(Name(PixelAt(view, at)), Name(PixelAt(fresh, at)));
+                         .arg(ColourName(PixelAt(view, at)), ColourName(PixelAt(fresh, at)));
     }
     return wrong;
 }
@@ -166,6 +151,7 @@ class TestWayland : public QObject {
 private slots:
     void initTestCase();
     void splashThenBoard();
+    void noGraphicsLibraryMapped();
     void playWithTheMouse();
     void giveUpWithAltD();
     void newGameWithAltN();
@@ -232,9 +218,9 @@ void TestWayland::initTestCase()
     QVERIFY2(game, qPrintable(session_->Error()));
     QElapsedTimer clock;
     clock.start();
-    QProcessEnvironment platform;
-    platform.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-    game_ = session_->Start(*game, {}, platform);
+    // Qt picks its platform itself, as on a player's desktop: the session
+    // offers Wayland alone.
+    game_ = session_->Start(*game, {});
     QVERIFY2(game_->waitForStarted(5000), qPrintable(game_->errorString()));
 
     QVERIFY2(WaitForWindow(BoardTitle, true), "the board did not appear");
@@ -242,7 +228,7 @@ void TestWayland::initTestCase()
     const auto board = session_->Window(BoardTitle);
     QVERIFY(board);
     board_ = board->content;
-    QCOMPARE(board_.size(), BoardSize);
+    QCOMPARE(board_.size(), Board::ClientSize);
     QVERIFY_VIEW([](const QImage& view) { return TryLooks(view, AllSilver) + GameStarted(view); });
     fresh_ = seen_;
     qInfo("the board's window is there %lld ms after the start, its first game on screen at %lld ms", boardMs,
@@ -277,16 +263,39 @@ void TestWayland::splashThenBoard()
     QCOMPARE(session_->Titles(), QStringList{BoardTitle});
 }
 
+// Every window of the game is raster and reaches the compositor as shared
+// memory, and sway draws the title bars: no GL driver belongs in the process
+// (Qt 6.4 loads one only to ask whether it may draw title bars). Qt's own
+// library links the GL dispatchers (libEGL.so.1, libGLX, libGLdispatch of
+// libglvnd) wherever it runs, X11 included; they load a driver only when
+// EGL is set up, and that brings in the vendor's libEGL_mesa, Mesa's
+// driver and LLVM, which the check looks for.
+void TestWayland::noGraphicsLibraryMapped()
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(game_->processId()));
+    QVERIFY2(maps.open(QIODevice::ReadOnly), qPrintable(maps.errorString()));
+    const QByteArray mapped = maps.readAll();
+    QVERIFY2(mapped.contains("libQt6WaylandClient"), "the game is not on Qt's Wayland platform");
+    QStringList graphics;
+    for (const QByteArray& line : mapped.split('\n')) {
+        const QByteArray file = line.mid(line.lastIndexOf(' ') + 1);
+        for (const char* library : {"libEGL_", "libGLX_", "libglapi", "libgbm", "libLLVM", "_dri.so", "libgallium"})
+            if (file.contains(library) && !graphics.contains(QString::fromLocal8Bit(file)))
+                graphics << QString::fromLocal8Bit(file);
+    }
+    QVERIFY2(graphics.isEmpty(), qPrintable(QStringLiteral("mapped: ") + graphics.join(QStringLiteral(", "))));
+}
+
 // The mouse paints the entry slots: the second slot and then the first,
 // each with a colour of the colour bar.
 void TestWayland::playWithTheMouse()
 {
     QVERIFY(Press(EntrySlotCentre(2)));
     QVERIFY(Press(BarShapeCentre(1)));
-    QVERIFY_VIEW([](const QImage& view) { return TryLooks(view, {Silver, Lime, Silver, Silver}); });
+    QVERIFY_VIEW([](const QImage& view) { return TryLooks(view, {SilverRgb, BarColour(1), SilverRgb, SilverRgb}); });
     QVERIFY(Press(EntrySlotCentre(1)));
     QVERIFY(Press(BarShapeCentre(0)));
-    QVERIFY_VIEW([](const QImage& view) { return TryLooks(view, {Aqua, Lime, Silver, Silver}); });
+    QVERIFY_VIEW([](const QImage& view) { return TryLooks(view, {BarColour(0), BarColour(1), SilverRgb, SilverRgb}); });
 }
 
 void TestWayland::giveUpWithAltD()

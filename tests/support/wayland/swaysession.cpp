@@ -1,4 +1,5 @@
 #include "swaysession.h"
+#include "unprivileged.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,13 +10,10 @@
 #include <QThread>
 #include <QtDebug>
 
-#include <pwd.h>
 #include <unistd.h>
 
 namespace {
 
-// The system user that runs the session when the test runs as root.
-constexpr char SessionUser[] = "trovana-test";
 constexpr int StartMs = 15000;
 
 // No bar, no borders, no background program: the screen shows the windows
@@ -55,9 +53,7 @@ TSwaySession::TSwaySession(const QString& pointerClient, QSize screen) : screen_
     QDir().mkpath(runtimeDir_);
     QDir().mkpath(homeDir_);
     const bool opened = QFile::setPermissions(folder_.path(), open);
-    const bool owned = QFile::setPermissions(runtimeDir_, own) && QFile::setPermissions(homeDir_, own) &&
-                       (!switchUser_ || (chown(qPrintable(runtimeDir_), uid_, gid_) == 0 &&
-                                         chown(qPrintable(homeDir_), uid_, gid_) == 0));
+    const bool owned = QFile::setPermissions(runtimeDir_, own) && QFile::setPermissions(homeDir_, own);
     if (!opened || !owned) {
         error_ = QStringLiteral("cannot hand the session's folders to its user");
         return;
@@ -157,40 +153,8 @@ TSwaySession::~TSwaySession()
 
 bool TSwaySession::PrepareUser()
 {
-    if (geteuid() != 0) {
-        uid_ = geteuid();
-        gid_ = getegid();
-        return true;
-    }
-    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()) {
-        cannotRun_ = QStringLiteral("the test runs as root, which sway refuses, and setpriv is missing");
-        return false;
-    }
-    if (!getpwnam(SessionUser)) {
-        QProcess useradd;
-        useradd.start(QStringLiteral("useradd"),
-                      {QStringLiteral("--system"), QStringLiteral("--no-create-home"), QStringLiteral("--home-dir"),
-                       QStringLiteral("/nonexistent"), QStringLiteral("--shell"), QStringLiteral("/usr/sbin/nologin"),
-                       QLatin1String(SessionUser)});
-        // Another run may have made the user meanwhile.
-        if ((!useradd.waitForFinished(30000) || useradd.exitCode() != 0) && !getpwnam(SessionUser)) {
-            cannotRun_ = QStringLiteral("the test runs as root, which sway refuses, and cannot make the user %1: %2")
-                             .arg(QLatin1String(SessionUser),
-                                  useradd.error() == QProcess::FailedToStart
-                                      ? useradd.errorString()
-                                      : QString::fromLocal8Bit(useradd.readAllStandardError()));
-            return false;
-        }
-    }
-    const passwd* user = getpwnam(SessionUser);
-    if (!user || user->pw_uid == 0) {
-        cannotRun_ = QStringLiteral("no unprivileged user %1 to run sway").arg(QLatin1String(SessionUser));
-        return false;
-    }
-    switchUser_ = true;
-    uid_ = user->pw_uid;
-    gid_ = user->pw_gid;
-    return true;
+    cannotRun_ = CannotRunUnprivileged();
+    return cannotRun_.isEmpty();
 }
 
 // Headless sway has no input devices of its own. A program binds its keyboard
@@ -238,18 +202,9 @@ QProcessEnvironment TSwaySession::Environment() const
     return env;
 }
 
-// setpriv replaces itself with the program, so the process is the program's own.
 void TSwaySession::Launch(QProcess& process, const QString& program, const QStringList& arguments) const
 {
-    if (switchUser_) {
-        process.setProgram(QStringLiteral("setpriv"));
-        process.setArguments(QStringList{QStringLiteral("--reuid=%1").arg(uid_), QStringLiteral("--regid=%1").arg(gid_),
-                                         QStringLiteral("--clear-groups"), QStringLiteral("--")}
-                             << program << arguments);
-    } else {
-        process.setProgram(program);
-        process.setArguments(arguments);
-    }
+    SetUnprivileged(process, program, arguments);
 }
 
 std::optional<QString> TSwaySession::Install(const QString& program, const QString& name)

@@ -11,17 +11,15 @@
 
 #include <memory>
 #include <optional>
-#include <sys/types.h>
 
 // A private Wayland compositor for tests that run the real program: sway's
 // headless back end with one screen, run by an unprivileged user (sway
-// refuses root). When the test runs as root, the session uses a system user
-// of its own, made on first use; otherwise it runs as the test's user.
+// refuses root; see unprivileged.h).
 //
 // Every program of the session (sway, the game, grim, wtype, swaymsg) runs
 // as that user with the session's private XDG_RUNTIME_DIR and HOME. Programs
-// from the build tree are copied into the session's folder first, as the
-// build tree may not be readable by that user.
+// from the build tree are copied into the session's folder first, under the
+// name they are to show.
 class TSwaySession {
 public:
     // pointerClient: the program that presses the mouse button (wlclick).
@@ -81,9 +79,6 @@ private:
     QTemporaryDir folder_;
     QString runtimeDir_;
     QString homeDir_;
-    bool switchUser_ = false;
-    uid_t uid_ = 0;
-    gid_t gid_ = 0;
     QProcess sway_;
     QProcess events_;
     // A keyboard and a pointer that stay plugged in for the whole session.
