@@ -1,96 +1,72 @@
 #include "realgame.h"
 
-#include "boardcolours.h"
 #include "boardgeometry.h"
+#include "realprogram.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
-
-#include <algorithm>
-
-using namespace Board;
-
-namespace {
-constexpr int StartTimeoutMs = 30000;
-}
+#include <QTest>
 
 TRealGame::~TRealGame() { Kill(); }
 
-bool TRealGame::Start(const QString& program)
+bool TRealGame::Adopt(std::unique_ptr<QProcess> process, const QString& program)
 {
     Kill();
     log_.clear();
-    process_ = session_.Start(program);
+    board_ = 0;
+    process_ = std::move(process);
     if (process_->state() != QProcess::Running) {
         error_ = program + QStringLiteral(": ") + process_->errorString();
         return false;
     }
-    const auto board = session_.WaitForWindow(QStringLiteral("^Trovana$"), StartTimeoutMs);
-    if (!board) {
-        error_ = QStringLiteral("no board window was shown");
-        return false;
-    }
-    board_ = *board;
-    const auto place = session_.Geometry(board_);
-    if (!place || place->size() != ClientSize) {
-        error_ = QStringLiteral("the board window has not the board's size");
-        return false;
-    }
-    place_ = *place;
     return true;
 }
 
-bool TRealGame::Press(QPoint client, int button) const
+QList<qulonglong> TRealGame::WindowsOverBoard() const
 {
-    return session_.Click(OnScreen(client), button);
-}
-
-bool TRealGame::XDoTool(const QStringList& arguments) const
-{
-    return session_.Run(QStringLiteral("xdotool"), arguments).has_value();
-}
-
-QImage TRealGame::View() const
-{
-    const QImage screen = session_.Screenshot();
-    return screen.isNull() ? screen : screen.copy(place_);
-}
-
-std::optional<int> TRealGame::CurrentRow(const QImage& view)
-{
-    const auto pixel = [&](QPoint point) {
-        return view.rect().contains(point) ? (view.pixel(point) | 0xff000000u) : 0u;
-    };
-    const auto isPegOrSilver = [](QRgb colour) {
-        return colour == SilverRgb
-            || std::any_of(std::begin(CodeColours), std::end(CodeColours),
-                           [colour](const TCodeColour& code) { return code.Rgb == colour; });
-    };
-    // Some places of the colour bar above the top row lie on the hidden pegs
-    // once they are uncovered, so single colours there prove nothing; the
-    // whole bar does.
-    QList<int> rows;
-    for (int row = 1; row <= 10; ++row) {
-        int shapes = 0;
-        for (int shape = 0; shape < 6; ++shape)
-            shapes += pixel(Middle(ColourShapeAt(row, shape))) == CodeColours[ColourBarShapes[shape].Code].Rgb ? 1 : 0;
-        if (shapes == 6)
-            rows << row;
+    QList<qulonglong> over = Windows(RealProgram::HelpCaption);
+    for (qulonglong window : Windows(RealProgram::BoardCaption)) {
+        if (window != board_)
+            over << window;
     }
-    if (rows.size() > 1)
+    return over;
+}
+
+bool TRealGame::CloseWindowsOverBoard()
+{
+    // A window opened by input the program had not yet handled may come
+    // while others close; rounds go on until none is left.
+    for (int round = 0; round < 20; ++round) {
+        const QList<qulonglong> over = WindowsOverBoard();
+        if (over.isEmpty())
+            return true;
+        for (qulonglong window : over)
+            RequestClose(window);
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+bool TRealGame::CloseWinMessageAndStartAgain()
+{
+    const auto message = [this]() -> std::optional<qulonglong> {
+        for (qulonglong window : Windows(RealProgram::BoardCaption)) {
+            if (window != board_)
+                return window;
+        }
         return std::nullopt;
-    if (rows.isEmpty())
-        return 0;
-    const int row = rows.first();
-    for (int slot = 1; slot <= 4; ++slot) {
-        if (!isPegOrSilver(pixel(Middle(EntrySlot(row, slot)))))
-            return std::nullopt;
-    }
-    return row;
-}
-
-QList<qulonglong> TRealGame::Windows(const QString& caption) const
-{
-    return session_.Windows(QLatin1Char('^') + QRegularExpression::escape(caption) + QLatin1Char('$'), true);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<qulonglong> shown;
+    while (!(shown = message()) && clock.elapsed() < RealProgram::WaitMs)
+        QTest::qWait(50);
+    if (!shown || !Answer(*shown))
+        return false;
+    clock.restart();
+    while (message() && clock.elapsed() < RealProgram::WaitMs)
+        QTest::qWait(50);
+    return !message() && Press(Board::Middle(Board::NovoJogoButton));
 }
 
 std::optional<int> TRealGame::WaitForExit(int timeoutMs)
@@ -98,10 +74,45 @@ std::optional<int> TRealGame::WaitForExit(int timeoutMs)
     if (!process_)
         return std::nullopt;
     const bool ended = process_->state() == QProcess::NotRunning || process_->waitForFinished(timeoutMs);
-    log_ += QString::fromLocal8Bit(process_->readAllStandardError());
+    Log();
     if (!ended || process_->exitStatus() != QProcess::NormalExit)
         return std::nullopt;
     return process_->exitCode();
+}
+
+QString TRealGame::Log()
+{
+    if (process_)
+        log_ += QString::fromLocal8Bit(process_->readAllStandardError());
+    return log_;
+}
+
+QStringList TRealGame::SanitizerReports()
+{
+    static const QRegularExpression report(
+        QStringLiteral("ERROR: (Address|Leak|UndefinedBehavior)Sanitizer|runtime error:|SUMMARY: \\w+Sanitizer"));
+    QStringList lines;
+    for (const QString& line : Log().split(QLatin1Char('\n'))) {
+        if (report.match(line).hasMatch())
+            lines << line;
+    }
+    return lines;
+}
+
+std::optional<QStringList> TRealGame::LoggedPresses()
+{
+    static const QRegularExpression press(QStringLiteral("^presslog \\d+ press "));
+    const QStringList lines = Log().split(QLatin1Char('\n'));
+    QStringList presses;
+    bool logging = false;
+    for (const QString& line : lines) {
+        logging = logging || line.startsWith(QLatin1String("presslog "));
+        if (press.match(line).hasMatch())
+            presses << line.section(QLatin1Char(' '), 3);
+    }
+    if (!logging)
+        return std::nullopt;
+    return presses;
 }
 
 void TRealGame::Kill()
@@ -110,16 +121,4 @@ void TRealGame::Kill()
         process_->kill();
         process_->waitForFinished(5000);
     }
-}
-
-QStringList TRealGame::SanitizerReports() const
-{
-    static const QRegularExpression report(
-        QStringLiteral("ERROR: (Address|Leak|UndefinedBehavior)Sanitizer|runtime error:|SUMMARY: \\w+Sanitizer"));
-    QStringList lines;
-    for (const QString& line : log_.split(QLatin1Char('\n'))) {
-        if (report.match(line).hasMatch())
-            lines << line;
-    }
-    return lines;
 }
