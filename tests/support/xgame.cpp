@@ -11,10 +11,9 @@ bool TXGame::Start(const QString& program, const QProcessEnvironment& extra)
     return Adopt(session_.Start(program, {}, extra), program) && WaitForBoard();
 }
 
-bool TXGame::StartUnder(const QStringList& launcher, const QString& program, const QProcessEnvironment& extra)
+bool TXGame::Launch(const QStringList& launcher, const QString& program)
 {
-    return Adopt(session_.Start(launcher.first(), launcher.mid(1) << program, extra), launcher.first())
-        && WaitForBoard();
+    return Adopt(session_.Start(launcher.first(), launcher.mid(1) << program), launcher.first());
 }
 
 bool TXGame::WaitForBoard()

@@ -15,9 +15,11 @@ public:
     ~TXGame() override;
 
     bool Start(const QString& program, const QProcessEnvironment& extra = {}) override;
-    // The same, with the program started by a launcher (gdb and its
-    // arguments, ending in "--args") that runs it.
-    bool StartUnder(const QStringList& launcher, const QString& program, const QProcessEnvironment& extra = {});
+    // Starts the program through a launcher (gdb and its arguments, ending
+    // in "--args"), without waiting for the board; then WaitForBoard().
+    bool Launch(const QStringList& launcher, const QString& program);
+    // Waits for the board window; false with Error() set if it does not come.
+    bool WaitForBoard();
 
     // Where the board's client area lies on the screen.
     QRect Place() const { return place_; }
@@ -35,7 +37,6 @@ public:
     bool XDoTool(const QStringList& arguments) const;
 
 private:
-    bool WaitForBoard();
     QStringList PressArguments(QPoint client, const TPressKind& kind) const;
 
     const TXSession& session_;
