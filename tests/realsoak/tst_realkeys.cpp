@@ -45,7 +45,7 @@ void TRealKeysTest::initTestCase()
 {
     const QString program = qEnvironmentVariable("TROVANA_EXECUTABLE");
     QVERIFY2(!program.isEmpty(), "TROVANA_EXECUTABLE names no program");
-    session_ = std::make_unique<TXSession>(RealProgram::ScreenSize.width(), RealProgram::ScreenSize.height());
+    session_ = std::make_unique<TXSession>();
     QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
     windowManager_ = session_->StartWindowManager();
     QVERIFY2(windowManager_, "openbox did not come up");

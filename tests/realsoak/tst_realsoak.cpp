@@ -21,7 +21,7 @@ void TRealSoakTest::randomSession()
 {
     const QString program = qEnvironmentVariable("TROVANA_EXECUTABLE");
     QVERIFY2(!program.isEmpty(), "TROVANA_EXECUTABLE names no program");
-    TXSession session(RealProgram::ScreenSize.width(), RealProgram::ScreenSize.height());
+    TXSession session;
     QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
     const std::unique_ptr<QProcess> windowManager = session.StartWindowManager();
     QVERIFY2(windowManager, "openbox did not come up");

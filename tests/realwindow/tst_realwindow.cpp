@@ -101,7 +101,7 @@ void TestRealWindow::initTestCase()
 {
     const QString program = qEnvironmentVariable("TROVANA_EXECUTABLE");
     QVERIFY2(!program.isEmpty(), "TROVANA_EXECUTABLE names no program");
-    session_ = std::make_unique<TXSession>(RealProgram::ScreenSize.width(), RealProgram::ScreenSize.height());
+    session_ = std::make_unique<TXSession>();
     QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
     game_ = std::make_unique<TXGame>(*session_);
     QVERIFY2(game_->Start(program), qPrintable(game_->Error()));

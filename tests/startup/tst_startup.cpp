@@ -1,3 +1,5 @@
+#include "boardgeometry.h"
+#include "realprogram.h"
 #include "xeventlog.h"
 #include "xsession.h"
 
@@ -14,14 +16,9 @@
 
 namespace {
 
-const QString SplashCaption = QStringLiteral("Carregando ...");
-const QString BoardCaption = QStringLiteral("Trovana");
-constexpr QSize ScreenSize(1024, 768);
+using namespace RealProgram;
 constexpr QSize SplashSize(172, 69);
-constexpr QSize BoardSize(302, 463);
-// "&Sair" on the board, in the board's client area.
-constexpr QRect SairPlace(232, 80, 63, 23);
-constexpr int WaitMs = 15000;
+constexpr QSize BoardSize = Board::ClientSize;
 
 QString Executable() { return qEnvironmentVariable("TROVANA_EXECUTABLE"); }
 
@@ -64,7 +61,7 @@ QRegion DrawnBetween(const QList<Event>& events, qsizetype from, qsizetype to, Q
 
 // A private X server of the test screen's size, watched from its side.
 struct TWatchedSession {
-    TXSession Session{ScreenSize.width(), ScreenSize.height()};
+    TXSession Session;
     TXEventLog Log{Session.Display()};
 
     // What keeps the session from being used, or nothing.
@@ -86,7 +83,7 @@ TRunningGame StartGame(const TXSession& session, const QString& executable)
 {
     TRunningGame game;
     game.process = session.Start(executable);
-    game.board = session.WaitForWindow(QLatin1Char('^') + BoardCaption + QLatin1Char('$'), WaitMs);
+    game.board = session.WaitForWindow(CaptionPattern(BoardCaption), WaitMs);
     return game;
 }
 
@@ -245,7 +242,7 @@ void TStartupTest::closingTheBoardEndsTheProgram()
     } else {
         const std::optional<QRect> client = watched.Session.Geometry(*game.board);
         QVERIFY(client.has_value());
-        QVERIFY(watched.Session.Click(client->topLeft() + SairPlace.center()));
+        QVERIFY(watched.Session.Click(client->topLeft() + Board::SairButton.center()));
     }
     QVERIFY2(Ended(*game.process), "the program went on after its board was closed");
     QCOMPARE(game.process->exitStatus(), QProcess::NormalExit);
