@@ -112,12 +112,25 @@ void TRealSoak::CheckEndAndRestart()
     if (game_.IsRunning())
         return;
     const std::optional<int> exitCode = game_.WaitForExit(WaitMs);
-    QVERIFY2(exitCode.has_value(), qPrintable(QStringLiteral("the program crashed: ") + game_.Log()));
-    QVERIFY2(*exitCode == 0, qPrintable(QStringLiteral("exit code %1: %2").arg(*exitCode).arg(game_.Log())));
-    QVERIFY2(game_.SanitizerReports().isEmpty(), qPrintable(game_.Log()));
+    if (!exitCode || *exitCode != 0 || !game_.SanitizerReports().isEmpty()) {
+        // What the program wrote last, beside the test: the log may be long.
+        const QStringList lines = game_.Log().split(QLatin1Char('\n'));
+        for (const QString& line : lines.mid(qMax(qsizetype(0), lines.size() - 40)))
+            qWarning("program: %s", qPrintable(line));
+    }
+    QVERIFY2(exitCode.has_value(), "the program crashed");
+    QVERIFY2(*exitCode == 0, qPrintable(QStringLiteral("the program ended with exit code %1").arg(*exitCode)));
+    QVERIFY2(game_.SanitizerReports().isEmpty(), qPrintable(game_.SanitizerReports().join(QLatin1Char('\n'))));
+    CountPresses();
     QVERIFY2(game_.Start(program_), qPrintable(game_.Error()));
     ++runs_;
     knownRow_ = 1;
+}
+
+void TRealSoak::CountPresses()
+{
+    if (const std::optional<QStringList> presses = game_.LoggedPresses())
+        widgetPresses_ += int(presses->size());
 }
 
 void TRealSoak::PressNovoJogo()
@@ -248,7 +261,8 @@ void TRealSoak::Play()
         const std::optional<int> exitCode = game_.WaitForExit(WaitMs);
         QVERIFY2(exitCode == std::optional<int>(0), qPrintable(game_.Log()));
         QVERIFY2(game_.SanitizerReports().isEmpty(), qPrintable(game_.Log()));
+        CountPresses();
     }
-    qInfo("%d events, %d runs of the program, %d checkpoints in %.1f s", events_, runs_, checkpoints_,
-          clock.elapsed() / 1000.0);
+    qInfo("%d events, %d runs of the program, %d checkpoints, %d presses on the program's widgets in %.1f s",
+          events_, runs_, checkpoints_, widgetPresses_, clock.elapsed() / 1000.0);
 }

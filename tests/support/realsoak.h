@@ -62,6 +62,8 @@ private:
     void Checkpoint();
     // Presses "Novo Jogo" until the press is known to have reached it.
     void PressNovoJogo();
+    // Adds the presses of the run that has ended to the session's count.
+    void CountPresses();
 
     TRealGame& game_;
     QString program_;
@@ -72,4 +74,5 @@ private:
     int knownRow_ = 1;
     int runs_ = 0;
     int checkpoints_ = 0;
+    int widgetPresses_ = 0;
 };
