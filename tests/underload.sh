@@ -8,8 +8,8 @@
 #
 # pattern is a ctest -R pattern ("^tst_realsoak$", "tst_real|tst_windowplaces").
 # Each run of the pattern is one ctest call; a failed run's output is kept
-# in <build>/underload/run-<n>.log. The busy loops end with the script, and
-# are bounded in time whatever happens to it.
+# in <build>/underload/<start time>-<pid>/run-<n>.log. The busy loops end
+# with the script, and are bounded in time whatever happens to it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs=20
@@ -27,7 +27,7 @@ shift $((OPTIND - 1))
 [ $# -eq 1 ] || { echo "usage: $0 [-n runs] [-l busy-loops] [-b build-folder] pattern" >&2; exit 2; }
 pattern="$1"
 
-logs="$build/underload"
+logs="$build/underload/$(date +%Y%m%d-%H%M%S)-$$"
 mkdir -p "$logs"
 busy=()
 stop_busy() {

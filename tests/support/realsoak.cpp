@@ -204,6 +204,9 @@ void TRealSoak::Checkpoint()
         },
         WaitMs, seen, picturePrefix_));
     knownRow_ = 1;
+    const QString keep = qEnvironmentVariable("REALSOAK_SAVE_PREFIX");
+    if (!keep.isEmpty())
+        seen.save(keep + QStringLiteral("checkpoint-%1.png").arg(checkpoints_));
 }
 
 void TRealSoak::Play()

@@ -20,7 +20,8 @@
 // once a game has ended, neither.
 //
 // The seed is printed; REALSOAK_SEED=<seed> replays a session, and
-// REALSOAK_EVENTS sets its length.
+// REALSOAK_EVENTS sets its length. Set REALSOAK_SAVE_PREFIX (for instance
+// /tmp/soak-) to keep the board as each checkpoint leaves it.
 class TRealSoak {
 public:
     // The kinds of event, each with its share of the session.
