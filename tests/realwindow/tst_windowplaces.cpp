@@ -218,13 +218,17 @@ void TWindowPlacesTest::everyWindowCentred()
     QVERIFY2(hints->contains(QStringLiteral("= 0x3, 0x0, 0xa,")), qPrintable(*hints));
     QFile(resume).open(QIODevice::WriteOnly);
 
-    QVERIFY2(game.WaitForBoard(), qPrintable(game.Error()));
+    // What gdb says goes into `told`: it tells the hidden code, or why the
+    // board does not come.
+    QByteArray told;
+    const bool boardShown = game.WaitForBoard();
+    told += debugger->readAllStandardOutput() + debugger->readAllStandardError();
+    QVERIFY2(boardShown, qPrintable(game.Error() + QStringLiteral("; gdb said: ") + QString::fromLocal8Bit(told)));
     const QRect boardOuter = CheckCentred(session, game.Board(), QStringLiteral("board"), withManager);
     const QRect boardClient = game.Place();
 
     // The hidden code of the first game, as gdb tells it.
     std::array<int, 4> secret{};
-    QByteArray told;
     const QRegularExpression secretLine(QStringLiteral("SECRET (\\d) (\\d) (\\d) (\\d)"));
     QTRY_VERIFY_WITH_TIMEOUT((told += debugger->readAllStandardOutput(), secretLine.match(QString::fromLatin1(told)).hasMatch()),
                              DebuggedWaitMs);
