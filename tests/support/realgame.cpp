@@ -115,6 +115,39 @@ std::optional<QStringList> TRealGame::LoggedPresses()
     return presses;
 }
 
+bool TRealGame::PressReaching(QPoint client, const QString& widget)
+{
+    const auto pressesOnWidget = [&]() -> std::optional<qsizetype> {
+        const std::optional<QStringList> presses = LoggedPresses();
+        if (!presses)
+            return std::nullopt;
+        return presses->filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(widget) + QLatin1Char(' '))).size();
+    };
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        const std::optional<qsizetype> before = pressesOnWidget();
+        if (!Press(client))
+            return false;
+        if (!before)
+            return true;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < RealProgram::WaitMs && IsRunning()) {
+            if (pressesOnWidget() > before)
+                return true;
+            if (!WindowsOverBoard().isEmpty())
+                break;
+            QTest::qWait(50);
+        }
+        if (!IsRunning())
+            return true;
+        qInfo("the press on %s did not reach it (attempt %d): a window came over the board", qPrintable(widget),
+              attempt);
+        if (!CloseWindowsOverBoard())
+            return false;
+    }
+    return false;
+}
+
 void TRealGame::Kill()
 {
     if (process_ && process_->state() != QProcess::NotRunning) {

@@ -78,6 +78,12 @@ public:
     // the sanitized program ("press btNovoJogo ..."); nothing if the program
     // keeps no such log.
     std::optional<QStringList> LoggedPresses();
+    // Presses at a place until the press log shows that the widget of this
+    // name got the press: a window that came over the board meanwhile (a
+    // modal one takes the press) is closed and the press sent again. Without
+    // a press log, presses once. False if the press never reaches the widget;
+    // true also if the program has ended.
+    bool PressReaching(QPoint client, const QString& widget);
 
 protected:
     // Takes over a started program; false with Error() set if it did not start.

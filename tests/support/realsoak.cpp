@@ -133,41 +133,6 @@ void TRealSoak::CountPresses()
         widgetPresses_ += int(presses->size());
 }
 
-void TRealSoak::PressNovoJogo()
-{
-    // The program may still be behind the input sent before the checkpoint:
-    // a click on "Ajuda" it has not handled yet opens the help window after
-    // the checkpoint closed what it saw, and that window then takes the
-    // press. The press log tells whether the press reached the button;
-    // until it does, whatever came over the board is closed and the press
-    // sent again.
-    const auto pressesOnNovoJogo = [this] {
-        const std::optional<QStringList> presses = game_.LoggedPresses();
-        return presses ? std::optional<qsizetype>(presses->filter(QRegularExpression(QStringLiteral("^btNovoJogo "))).size())
-                       : std::nullopt;
-    };
-    for (int attempt = 1; attempt <= 5; ++attempt) {
-        const std::optional<qsizetype> before = pressesOnNovoJogo();
-        QVERIFY(game_.Press(Middle(NovoJogoButton)));
-        if (!before)
-            return; // a program without a press log: the view has to tell
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < WaitMs && game_.IsRunning()) {
-            if (pressesOnNovoJogo() > before)
-                return;
-            if (!game_.WindowsOverBoard().isEmpty())
-                break;
-            QTest::qWait(50);
-        }
-        if (!game_.IsRunning())
-            return;
-        qInfo("the press on \"Novo Jogo\" did not reach it (attempt %d): a window came over the board", attempt);
-        QVERIFY2(game_.CloseWindowsOverBoard(), "a window over the board does not close");
-    }
-    QFAIL("the press on \"Novo Jogo\" never reached it");
-}
-
 void TRealSoak::Checkpoint()
 {
     ++checkpoints_;
@@ -191,10 +156,12 @@ void TRealSoak::Checkpoint()
     if (!game_.IsRunning())
         return;
     QVERIFY_NOTHING_WRONG(wrong);
-    // A new game shows at once: the program still takes input.
-    PressNovoJogo();
-    if (QTest::currentTestFailed())
-        return;
+    // A new game shows at once: the program still takes input. It may still
+    // be behind the input sent before the checkpoint, though: a click on
+    // "Ajuda" it has not handled yet opens the help window after the
+    // checkpoint closed what it saw, and that window takes the press.
+    QVERIFY2(game_.PressReaching(Middle(NovoJogoButton), QStringLiteral("btNovoJogo")),
+             "the press on \"Novo Jogo\" never reached it");
     QVERIFY_NOTHING_WRONG(WaitUntilSeen(
         [this] { return game_.View(); },
         [this](const QImage& view) {

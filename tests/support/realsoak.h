@@ -61,8 +61,6 @@ private:
     void CheckEndAndRestart();
     // Closes what stands over the board, checks the board, starts a new game.
     void Checkpoint();
-    // Presses "Novo Jogo" until the press is known to have reached it.
-    void PressNovoJogo();
     // Adds the presses of the run that has ended to the session's count.
     void CountPresses();
 
