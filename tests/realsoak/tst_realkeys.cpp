@@ -118,33 +118,62 @@ void TRealKeysTest::letterAndHelpClickAtOnce_data()
 // clicked. Repeated, because the timing varies. Each time the help window
 // shows, the program runs on, and once the help window is closed the board
 // is as it was.
+//
+// A letter's click comes a moment after the letter (the button shows
+// pressed first). When the letter goes first and the click on "Ajuda"
+// reaches the program only after that moment, as on a busy machine, the
+// letter's button has been clicked before: "Sair" then rightly ends the
+// program. The press log tells such a try, which proves nothing, from a
+// fault: the program must not end once it has had the click on "Ajuda".
 void TRealKeysTest::letterAndHelpClickAtOnce()
 {
     QFETCH(QString, letter);
     QFETCH(bool, fullTry);
     QFETCH(bool, letterFirst);
-    QVERIFY(game_->Press(Middle(NovoJogoButton)));
-    QCOMPARE(WaitForRow([](int r) { return r == 1; }), std::optional<int>(1));
-    if (fullTry)
-        PaintTry(1);
-    else
-        QVERIFY(game_->Press(Middle(EntrySlot(1, 2))));
-    const QList<QRgb> before = GameFace(game_->View(), 1);
+    const auto prepare = [&] {
+        if (!game_->IsRunning())
+            QVERIFY2(game_->Start(qEnvironmentVariable("TROVANA_EXECUTABLE")), qPrintable(game_->Error()));
+        QVERIFY(game_->Press(Middle(NovoJogoButton)));
+        QCOMPARE(WaitForRow([](int r) { return r == 1; }), std::optional<int>(1));
+        if (fullTry)
+            PaintTry(1);
+        else
+            QVERIFY(game_->Press(Middle(EntrySlot(1, 2))));
+    };
+    prepare();
+    if (QTest::currentTestFailed())
+        return;
+    QList<QRgb> before = GameFace(game_->View(), 1);
+    const auto helpClicks = [this] { return game_->Log().count(QStringLiteral("release sbHelp ")); };
 
-    const QPoint help = game_->OnScreen(Middle(HelpButton));
-    for (int attempt = 1; attempt <= 5; ++attempt) {
+    int overlapping = 0;
+    for (int attempt = 1; overlapping < 5; ++attempt) {
+        QVERIFY2(attempt <= 15, "the click on \"Ajuda\" came too late ten times");
+        const qsizetype clicksBefore = helpClicks();
+        const QPoint help = game_->OnScreen(Middle(HelpButton));
         const QStringList click{QStringLiteral("mousemove"), QString::number(help.x()), QString::number(help.y()),
                                 QStringLiteral("click"), QStringLiteral("1")};
         const QStringList key{QStringLiteral("key"), letter};
         QVERIFY(game_->XDoTool(letterFirst ? key + click : click + key));
-        QVERIFY2(session_->WaitForWindow(RealProgram::CaptionPattern(HelpCaption), WaitMs),
-                 "the help window did not show");
+        QTRY_VERIFY_WITH_TIMEOUT(!game_->Windows(HelpCaption).isEmpty() || !game_->IsRunning(), WaitMs);
+        if (!game_->IsRunning()) {
+            QCOMPARE(game_->WaitForExit(WaitMs), std::optional<int>(0));
+            QVERIFY2(helpClicks() == clicksBefore,
+                     qPrintable(QStringLiteral("the program ended after its click on \"Ajuda\": ") + game_->Log()));
+            qInfo("attempt %d: the letter's click came before the click on \"Ajuda\" reached the program", attempt);
+            prepare();
+            if (QTest::currentTestFailed())
+                return;
+            before = GameFace(game_->View(), 1);
+            continue;
+        }
+        ++overlapping;
         QTest::qWait(300);
         QVERIFY2(game_->IsRunning(), qPrintable(QStringLiteral("the program ended: ") + game_->Log()));
         const QList<qulonglong> helpWindows = game_->Windows(HelpCaption);
         QCOMPARE(helpWindows.size(), 1);
         // Closed by the window manager's close request and by Esc in turn.
-        if (attempt % 2)
+        if (overlapping % 2)
             QVERIFY(session_->RequestClose(helpWindows.first()));
         else
             QVERIFY(session_->Key(QStringLiteral("Escape")));
