@@ -8,6 +8,10 @@
 
 #include <QApplication>
 
+#ifdef TROVANA_PRESS_LOG
+#include "presslog.h"
+#endif
+
 int main(int argc, char* argv[])
 {
     // The one source of chance for the whole run, made before anything that
@@ -17,6 +21,9 @@ int main(int argc, char* argv[])
     ChooseWaylandDecorations();
     QApplication application(argc, argv);
     InstallWidgetAccessibility();
+#ifdef TROVANA_PRESS_LOG
+    InstallPressLog(application);
+#endif
     // No display name: Qt would add it to every window caption.
     QApplication::setApplicationName(TitleFromExecutableName(QApplication::applicationFilePath()));
     QApplication::setWindowIcon(ApplicationIcon());

@@ -3,6 +3,7 @@
 #include "windows/logo.h"
 #include "shownTexts.h"
 #include "findnamed.h"
+#include "realprogram.h"
 #include "windows1252.h"
 
 #include <QApplication>
@@ -164,7 +165,7 @@ void THelpTest::windowValues()
 {
     TfHelp help(nullptr);
     QCOMPARE(help.objectName(), QStringLiteral("fHelp"));
-    QCOMPARE(help.windowTitle(), QStringLiteral("Informações"));
+    QCOMPARE(help.windowTitle(), RealProgram::HelpCaption);
     QCOMPARE(help.size(), QSize(611, 429));
     QCOMPARE(help.minimumSize(), QSize(611, 429));
     QCOMPARE(help.maximumSize(), QSize(611, 429));

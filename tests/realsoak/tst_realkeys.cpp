@@ -6,40 +6,18 @@
 //   the help window showing and the board as it was.
 #include "boardcolours.h"
 #include "boardgeometry.h"
-#include "realgame.h"
+#include "boardview.h"
+#include "realprogram.h"
 #include "waituntil.h"
+#include "xgame.h"
 #include "xsession.h"
 
 #include <QtTest>
 
 using namespace Board;
-
-namespace {
-
-constexpr int WaitMs = 15000;
-constexpr QSize ScreenSize(1024, 768);
-const QString HelpCaption = QStringLiteral("Informações");
-
-QRgb PixelAt(const QImage& view, QPoint point)
-{
-    return view.rect().contains(point) ? (view.pixel(point) | 0xff000000u) : 0u;
-}
-
-// What a stray letter would change: the colour bar's and entry row's places,
-// the entry slots' fills, and the lid over the hidden code.
-QList<QRgb> GameFace(const QImage& view, int row)
-{
-    QList<QRgb> face;
-    for (int slot = 1; slot <= SlotCount; ++slot)
-        face << PixelAt(view, Middle(EntrySlot(row, slot)));
-    for (int shape = 0; shape < CodeCount; ++shape)
-        face << PixelAt(view, Middle(ColourShapeAt(row, shape)));
-    for (int slot = 1; slot <= SlotCount; ++slot)
-        face << PixelAt(view, Middle(HiddenPeg(slot)));
-    return face;
-}
-
-} // namespace
+using namespace BoardView;
+using RealProgram::HelpCaption;
+using RealProgram::WaitMs;
 
 class TRealKeysTest : public QObject {
     Q_OBJECT
@@ -60,18 +38,18 @@ private:
 
     std::unique_ptr<TXSession> session_;
     std::unique_ptr<QProcess> windowManager_;
-    std::unique_ptr<TRealGame> game_;
+    std::unique_ptr<TXGame> game_;
 };
 
 void TRealKeysTest::initTestCase()
 {
     const QString program = qEnvironmentVariable("TROVANA_EXECUTABLE");
     QVERIFY2(!program.isEmpty(), "TROVANA_EXECUTABLE names no program");
-    session_ = std::make_unique<TXSession>(ScreenSize.width(), ScreenSize.height());
+    session_ = std::make_unique<TXSession>();
     QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
     windowManager_ = session_->StartWindowManager();
     QVERIFY2(windowManager_, "openbox did not come up");
-    game_ = std::make_unique<TRealGame>(*session_);
+    game_ = std::make_unique<TXGame>(*session_);
     QVERIFY2(game_->Start(program), qPrintable(game_->Error()));
     // The first game, once the board has painted it.
     QCOMPARE(WaitForRow([](int r) { return r == 1; }), std::optional<int>(1));
@@ -81,7 +59,7 @@ std::optional<int> TRealKeysTest::WaitForRow(const std::function<bool(int)>& wan
 {
     std::optional<int> passed, last;
     WaitUntilRight<std::optional<int>>(
-        [this] { return TRealGame::CurrentRow(game_->View()); },
+        [this] { return CurrentRow(game_->View()); },
         [&wanted](const std::optional<int>& row) {
             return row && wanted(*row) ? QStringList() : QStringList{QStringLiteral("not the wanted row")};
         },
@@ -106,16 +84,13 @@ void TRealKeysTest::sharedLetterSubmitsWhileEnabled()
     const std::optional<int> row = WaitForRow([](int r) { return r >= 1; });
     QVERIFY2(row && *row >= 1 && *row < 10, "no game under way");
     PaintTry(*row);
-    QVERIFY(game_->XDoTool({QStringLiteral("key"), QStringLiteral("alt+s")}));
+    QVERIFY(game_->Keys(QStringLiteral("alt+s")));
     // Four different colours find the hidden code once in 360 tries; then
     // the win message stands over the board and the colour bar is gone.
     const std::optional<int> after = WaitForRow([&](int r) { return r != *row; });
     QVERIFY2(after, "the board shows no clear row after Alt+S");
     if (*after == 0) {
-        const QList<qulonglong> message = game_->Windows(QStringLiteral("Trovana"));
-        QVERIFY(message.size() == 2);
-        QVERIFY(session_->Key(QStringLiteral("Return")));
-        QVERIFY(game_->Press(Middle(NovoJogoButton)));
+        QVERIFY(game_->CloseWinMessageAndStartAgain());
     } else {
         QCOMPARE(*after, *row + 1);
     }
@@ -143,33 +118,62 @@ void TRealKeysTest::letterAndHelpClickAtOnce_data()
 // clicked. Repeated, because the timing varies. Each time the help window
 // shows, the program runs on, and once the help window is closed the board
 // is as it was.
+//
+// A letter's click comes a moment after the letter (the button shows
+// pressed first). When the letter goes first and the click on "Ajuda"
+// reaches the program only after that moment, as on a busy machine, the
+// letter's button has been clicked before: "Sair" then rightly ends the
+// program. The press log tells such a try, which proves nothing, from a
+// fault: the program must not end once it has had the click on "Ajuda".
 void TRealKeysTest::letterAndHelpClickAtOnce()
 {
     QFETCH(QString, letter);
     QFETCH(bool, fullTry);
     QFETCH(bool, letterFirst);
-    QVERIFY(game_->Press(Middle(NovoJogoButton)));
-    QCOMPARE(WaitForRow([](int r) { return r == 1; }), std::optional<int>(1));
-    if (fullTry)
-        PaintTry(1);
-    else
-        QVERIFY(game_->Press(Middle(EntrySlot(1, 2))));
-    const QList<QRgb> before = GameFace(game_->View(), 1);
+    const auto prepare = [&] {
+        if (!game_->IsRunning())
+            QVERIFY2(game_->Start(qEnvironmentVariable("TROVANA_EXECUTABLE")), qPrintable(game_->Error()));
+        QVERIFY(game_->Press(Middle(NovoJogoButton)));
+        QCOMPARE(WaitForRow([](int r) { return r == 1; }), std::optional<int>(1));
+        if (fullTry)
+            PaintTry(1);
+        else
+            QVERIFY(game_->Press(Middle(EntrySlot(1, 2))));
+    };
+    prepare();
+    if (QTest::currentTestFailed())
+        return;
+    QList<QRgb> before = GameFace(game_->View(), 1);
+    const auto helpClicks = [this] { return game_->Log().count(QStringLiteral("release sbHelp ")); };
 
-    const QPoint help = game_->OnScreen(Middle(HelpButton));
-    for (int attempt = 1; attempt <= 5; ++attempt) {
+    int overlapping = 0;
+    for (int attempt = 1; overlapping < 5; ++attempt) {
+        QVERIFY2(attempt <= 15, "the click on \"Ajuda\" came too late ten times");
+        const qsizetype clicksBefore = helpClicks();
+        const QPoint help = game_->OnScreen(Middle(HelpButton));
         const QStringList click{QStringLiteral("mousemove"), QString::number(help.x()), QString::number(help.y()),
                                 QStringLiteral("click"), QStringLiteral("1")};
         const QStringList key{QStringLiteral("key"), letter};
         QVERIFY(game_->XDoTool(letterFirst ? key + click : click + key));
-        QVERIFY2(session_->WaitForWindow(QLatin1Char('^') + HelpCaption + QLatin1Char('$'), WaitMs),
-                 "the help window did not show");
+        QTRY_VERIFY_WITH_TIMEOUT(!game_->Windows(HelpCaption).isEmpty() || !game_->IsRunning(), WaitMs);
+        if (!game_->IsRunning()) {
+            QCOMPARE(game_->WaitForExit(WaitMs), std::optional<int>(0));
+            QVERIFY2(helpClicks() == clicksBefore,
+                     qPrintable(QStringLiteral("the program ended after its click on \"Ajuda\": ") + game_->Log()));
+            qInfo("attempt %d: the letter's click came before the click on \"Ajuda\" reached the program", attempt);
+            prepare();
+            if (QTest::currentTestFailed())
+                return;
+            before = GameFace(game_->View(), 1);
+            continue;
+        }
+        ++overlapping;
         QTest::qWait(300);
         QVERIFY2(game_->IsRunning(), qPrintable(QStringLiteral("the program ended: ") + game_->Log()));
         const QList<qulonglong> helpWindows = game_->Windows(HelpCaption);
         QCOMPARE(helpWindows.size(), 1);
         // Closed by the window manager's close request and by Esc in turn.
-        if (attempt % 2)
+        if (overlapping % 2)
             QVERIFY(session_->RequestClose(helpWindows.first()));
         else
             QVERIFY(session_->Key(QStringLiteral("Escape")));
@@ -185,7 +189,7 @@ void TRealKeysTest::sharedLetterLeavesWhileDisabled()
 {
     QVERIFY(game_->Press(Middle(DesistirButton)));
     QCOMPARE(WaitForRow([](int r) { return r == 0; }), std::optional<int>(0));
-    QVERIFY(game_->XDoTool({QStringLiteral("key"), QStringLiteral("alt+s")}));
+    QVERIFY(game_->Keys(QStringLiteral("alt+s")));
     const std::optional<int> exitCode = game_->WaitForExit(WaitMs);
     QVERIFY2(exitCode, "the program did not end normally on Alt+S");
     QCOMPARE(*exitCode, 0);

@@ -6,218 +6,35 @@
 // The test functions run in order and play one session: a fresh game, one
 // try, giving up, a new game, leaving.
 //
-// Circles are antialiased at their rims, so fills are compared exactly at
-// the circles' centres, while outlines and captions are judged only by how
-// light or dark they are. The X server paints when the program gets to it,
-// so every check takes screenshots until the window shows what it should, or
-// a time limit passes.
+// The X server paints when the program gets to it, so every check takes
+// screenshots until the window shows what it should, or a time limit passes.
 //
 // Set REALWINDOW_SAVE_PREFIX (for instance /tmp/real-) to keep pictures of
 // the window at the main moments of the session, for a person to look at.
 
 #include "boardcolours.h"
 #include "boardgeometry.h"
+#include "boardview.h"
+#include "realprogram.h"
 #include "referencemarks.h"
 #include "waituntil.h"
+#include "xgame.h"
 #include "xsession.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QtTest>
 
-#include <algorithm>
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 
+using namespace BoardView;
+using Board::SlotCount;
+using RealProgram::WaitMs;
+
 namespace {
 
-using Board::SlotCount;
-constexpr int WaitMs = 15000;
-constexpr QSize ScreenSize(1024, 768);
-
-// The colour bar's six shapes, left to right, by their place on the bar.
+// The colour bar's shapes that the test presses, by their place on the bar.
 constexpr int Aqua = 0, Lime = 1, Red = 2, Fuchsia = 3, Yellow = 5;
-constexpr int ColourShapeCount = int(std::size(Board::ColourBarShapes));
-constexpr QRgb ShapeColour(int shape) { return CodeColours[Board::ColourBarShapes[shape].Code].Rgb; }
-QString ShapeName(int shape) { return ColourName(ShapeColour(shape)); }
-
-// The middle pixels of the board's circles, in the window's client area.
-QPoint ColourShapeCentre(int row, int shape) { return Board::Middle(Board::ColourShapeAt(row, shape)); }
-QPoint EntrySlotCentre(int row, int slot) { return Board::Middle(Board::EntrySlot(row, slot)); }
-// The top of an entry slot's outline, where the pen covers nearly the whole pixel.
-QPoint EntrySlotRim(int row, int slot)
-{
-    const QRect place = Board::EntrySlot(row, slot);
-    return {Board::Middle(place).x(), place.top()};
-}
-QPoint PegCentre(int row, int slot) { return Board::Middle(Board::Peg(row, slot)); }
-QPoint HoleCentre(int row, int hole) { return Board::Middle(Board::Hole(row, hole)); }
-QPoint HiddenPegCentre(int slot) { return Board::Middle(Board::HiddenPeg(slot)); }
-// Points of the lid picture that no hidden peg covers: beside and between
-// the pegs, and above and below them.
-QList<QPoint> LidPictureOnly()
-{
-    const QPoint inPanel[] = {{6, 22}, {47, 22}, {89, 22}, {130, 22}, {171, 22}, {27, 4}, {110, 41}};
-    QList<QPoint> points;
-    for (const QPoint& point : inPanel)
-        points << Board::LidPanel.topLeft() + point;
-    return points;
-}
-
-QString Where(QPoint point) { return QStringLiteral("(%1, %2)").arg(point.x()).arg(point.y()); }
-
-QRgb PixelAt(const QImage& view, QPoint point)
-{
-    return view.rect().contains(point) ? (view.pixel(point) | 0xff000000u) : 0;
-}
-
-// What one pixel must show: one of some colours, or (unlike) none of them.
-struct TProbe {
-    QString what;
-    QPoint at;
-    QList<QRgb> colours;
-    bool unlike = false;
-};
-
-QStringList Mismatches(const QImage& view, const QList<TProbe>& probes)
-{
-    QStringList wrong;
-    for (const TProbe& probe : probes) {
-        const QRgb seen = PixelAt(view, probe.at);
-        if (probe.colours.contains(seen) == probe.unlike) {
-            QStringList names;
-            for (QRgb colour : probe.colours)
-                names << ColourName(colour);
-            wrong << QStringLiteral("%1 at %2 shows %3, expected %4%5")
-                         .arg(probe.what, Where(probe.at), ColourName(seen),
-                              probe.unlike ? QStringLiteral("none of ") : QString(), names.join(QLatin1Char('/')));
-        }
-    }
-    return wrong;
-}
-
-QList<TProbe> ColourBarAbove(int row)
-{
-    QList<TProbe> probes;
-    for (int shape = 0; shape < ColourShapeCount; ++shape)
-        probes << TProbe{QStringLiteral("colour bar's %1 above row %2").arg(ShapeName(shape)).arg(row),
-                         ColourShapeCentre(row, shape), {ShapeColour(shape)}};
-    return probes;
-}
-
-// Where the colour bar stood above the row, none of its colours shows.
-QList<TProbe> NoColourBarAbove(int row)
-{
-    QList<TProbe> probes = ColourBarAbove(row);
-    for (TProbe& probe : probes) {
-        probe.what = QStringLiteral("place of the ") + probe.what;
-        probe.unlike = true;
-    }
-    return probes;
-}
-
-using TFills = std::array<QRgb, SlotCount>;
-constexpr TFills AllSilver = {SilverRgb, SilverRgb, SilverRgb, SilverRgb};
-
-QList<TProbe> EntryRowOver(int row, const TFills& fills)
-{
-    QList<TProbe> probes;
-    for (int slot = 1; slot <= SlotCount; ++slot)
-        probes << TProbe{QStringLiteral("entry slot %1 over row %2").arg(slot).arg(row), EntrySlotCentre(row, slot),
-                         {fills[slot - 1]}};
-    return probes;
-}
-
-QList<TProbe> BoardPegsOf(int row, const TFills& fills)
-{
-    QList<TProbe> probes;
-    for (int slot = 1; slot <= SlotCount; ++slot)
-        probes << TProbe{QStringLiteral("board peg %1 of row %2").arg(slot).arg(row), PegCentre(row, slot),
-                         {fills[slot - 1]}};
-    return probes;
-}
-
-QList<TProbe> HolesOf(int row, const QList<QRgb>& colours)
-{
-    QList<TProbe> probes;
-    for (int hole = 1; hole <= SlotCount; ++hole)
-        probes << TProbe{QStringLiteral("result hole %1 of row %2").arg(hole).arg(row), HoleCentre(row, hole), colours};
-    return probes;
-}
-
-int CountHoles(const QImage& view, int row, QRgb colour)
-{
-    int count = 0;
-    for (int hole = 1; hole <= SlotCount; ++hole)
-        count += PixelAt(view, HoleCentre(row, hole)) == colour ? 1 : 0;
-    return count;
-}
-
-// The darkest grey inside a button's frame: the ink of its caption.
-int CaptionInk(const QImage& view, const QRect& button)
-{
-    int darkest = 255;
-    const QRect inside = button.adjusted(4, 4, -4, -4);
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            darkest = qMin(darkest, qGray(PixelAt(view, {x, y})));
-    }
-    return darkest;
-}
-
-// An enabled "Submeter" writes its caption in the ink of "Sair"; a disabled
-// one in a clearly lighter grey.
-QStringList SubmeterLooks(const QImage& view, bool enabled)
-{
-    const int submeter = CaptionInk(view, Board::SubmeterButton);
-    const int sair = CaptionInk(view, Board::SairButton);
-    if (enabled ? submeter <= sair + 32 : submeter >= sair + 64)
-        return {};
-    return {QStringLiteral("\"Submeter\" looks %1: its caption's darkest grey is %2, that of \"Sair\" %3")
-                .arg(enabled ? QStringLiteral("disabled") : QStringLiteral("enabled"))
-                .arg(submeter)
-                .arg(sair)};
-}
-
-// The hidden code in view: four different peg colours at the hidden pegs' centres.
-QStringList CodeUncovered(const QImage& view)
-{
-    QStringList wrong;
-    QList<QRgb> seen;
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        const QRgb colour = PixelAt(view, HiddenPegCentre(slot));
-        const bool isPegColour = std::any_of(std::begin(CodeColours), std::end(CodeColours),
-                                             [&](const TCodeColour& code) { return code.Rgb == colour; });
-        if (!isPegColour || seen.contains(colour))
-            wrong << QStringLiteral("hidden peg %1 at %2 shows %3, expected a peg colour not shown by another")
-                         .arg(slot)
-                         .arg(Where(HiddenPegCentre(slot)), ColourName(colour));
-        seen << colour;
-    }
-    return wrong;
-}
-
-QStringList SameAs(const QImage& view, const QImage& earlier, const QList<QPoint>& points, const QString& what)
-{
-    QStringList wrong;
-    for (const QPoint& point : points) {
-        if (PixelAt(view, point) != PixelAt(earlier, point))
-            wrong << QStringLiteral("%1 at %2 shows %3, was %4")
-                         .arg(what, Where(point), ColourName(PixelAt(view, point)), ColourName(PixelAt(earlier, point)));
-    }
-    return wrong;
-}
-
-QList<QPoint> HiddenPegCentres()
-{
-    QList<QPoint> points;
-    for (int slot = 1; slot <= SlotCount; ++slot)
-        points << HiddenPegCentre(slot);
-    return points;
-}
 
 // The try that the test plays: slot and colour shape, in the order pressed.
 struct TChoice {
@@ -253,18 +70,14 @@ private slots:
     void cleanupTestCase();
 
 private:
-    QPoint OnScreen(QPoint client) const { return window_.topLeft() + client; }
-    bool Press(QPoint client) const { return session_->Click(OnScreen(client)); }
-    QImage View() const;
+    bool Press(QPoint client) const { return game_->Press(client); }
     // Takes screenshots until the check finds nothing wrong, then keeps the
     // view in seen_; at the time limit returns what was wrong last.
     QStringList WaitUntil(const TCheck& check);
     void Keep(const QString& moment) const;
 
     std::unique_ptr<TXSession> session_;
-    std::unique_ptr<QProcess> game_;
-    qulonglong windowId_ = 0;
-    QRect window_;
+    std::unique_ptr<TXGame> game_;
     QImage seen_;  // the last view that passed a check
     QImage fresh_; // the window right after start-up
 };
@@ -272,15 +85,9 @@ private:
 // Fails the test function unless the window comes to pass the check.
 #define QVERIFY_VIEW(check) QVERIFY_NOTHING_WRONG(WaitUntil(check))
 
-QImage TestRealWindow::View() const
-{
-    const QImage screen = session_->Screenshot();
-    return screen.isNull() ? screen : screen.copy(window_);
-}
-
 QStringList TestRealWindow::WaitUntil(const TCheck& check)
 {
-    return WaitUntilSeen([this] { return View(); }, check, WaitMs, seen_, QStringLiteral("realwindow"));
+    return WaitUntilSeen([this] { return game_->View(); }, check, WaitMs, seen_, QStringLiteral("realwindow"));
 }
 
 void TestRealWindow::Keep(const QString& moment) const
@@ -294,25 +101,18 @@ void TestRealWindow::initTestCase()
 {
     const QString program = qEnvironmentVariable("TROVANA_EXECUTABLE");
     QVERIFY2(!program.isEmpty(), "TROVANA_EXECUTABLE names no program");
-    session_ = std::make_unique<TXSession>(ScreenSize.width(), ScreenSize.height());
+    session_ = std::make_unique<TXSession>();
     QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
-    game_ = session_->Start(program);
-    QVERIFY2(game_->state() == QProcess::Running, qPrintable(program + QStringLiteral(": ") + game_->errorString()));
-
-    // A splash window may come first; the board is the window "Trovana".
-    const auto window = session_->WaitForWindow(QStringLiteral("^Trovana$"), 30000);
-    QVERIFY2(window, "no window \"Trovana\" was shown");
-    windowId_ = *window;
-    const auto geometry = session_->Geometry(windowId_);
-    QVERIFY(geometry);
-    window_ = *geometry;
-    QCOMPARE(window_.size(), QSize(302, 463));
+    game_ = std::make_unique<TXGame>(*session_);
+    QVERIFY2(game_->Start(program), qPrintable(game_->Error()));
+    const QRect window = game_->Place();
+    QCOMPARE(window.size(), Board::ClientSize);
     // Centred on the screen; without a window manager there is no frame.
-    const QPoint twiceOffCentre = window_.topLeft() * 2 + QPoint(window_.width(), window_.height())
-        - QPoint(ScreenSize.width(), ScreenSize.height());
+    const QPoint twiceOffCentre = window.topLeft() * 2 + QPoint(window.width(), window.height())
+        - QPoint(RealProgram::ScreenSize.width(), RealProgram::ScreenSize.height());
     QVERIFY2(qAbs(twiceOffCentre.x()) <= 1 && qAbs(twiceOffCentre.y()) <= 1,
              qPrintable(QStringLiteral("the board stands at %1, not in the middle of the screen")
-                            .arg(Where(window_.topLeft()))));
+                            .arg(Where(window.topLeft()))));
 }
 
 // Right after start-up a game runs: the colour bar above row 1, the silver
@@ -387,12 +187,7 @@ void TestRealWindow::playTry()
             break;
 
         qInfo("The try found the hidden code; closing the win message and starting a new game.");
-        std::optional<qulonglong> message;
-        QTRY_VERIFY_WITH_TIMEOUT((message = session_->OtherWindow(QStringLiteral("^Trovana$"), windowId_)).has_value(), WaitMs);
-        QVERIFY(session_->Focus(*message));
-        QVERIFY(session_->Key(QStringLiteral("Return")));
-        QTRY_VERIFY_WITH_TIMEOUT(!session_->OtherWindow(QStringLiteral("^Trovana$"), windowId_), WaitMs);
-        QVERIFY(Press(Board::Middle(Board::NovoJogoButton)));
+        QVERIFY(game_->CloseWinMessageAndStartAgain());
         QVERIFY_VIEW([&](const QImage& view) {
             return Mismatches(view, ColourBarAbove(1) + EntryRowOver(1, AllSilver) + HolesOf(1, {SilverRgb}));
         });
@@ -471,12 +266,12 @@ void TestRealWindow::newGame()
 // then "Desistir".
 void TestRealWindow::mnemonics()
 {
-    QVERIFY(session_->Focus(windowId_));
-    QVERIFY(session_->Key(QStringLiteral("alt+n")));
+    QVERIFY(session_->Focus(game_->Board()));
+    QVERIFY(game_->Keys(QStringLiteral("alt+n")));
     QVERIFY_VIEW([&](const QImage& view) {
         return Mismatches(view, ColourBarAbove(1) + EntryRowOver(1, AllSilver)) + SubmeterLooks(view, false);
     });
-    QVERIFY(session_->Key(QStringLiteral("alt+d")));
+    QVERIFY(game_->Keys(QStringLiteral("alt+d")));
     QVERIFY_VIEW([&](const QImage& view) { return Mismatches(view, NoColourBarAbove(1)) + CodeUncovered(view); });
 }
 
@@ -485,20 +280,14 @@ void TestRealWindow::mnemonics()
 // is tested with the start-up.)
 void TestRealWindow::leaveByMnemonic()
 {
-    QVERIFY(session_->Focus(windowId_));
-    QVERIFY(session_->Key(QStringLiteral("alt+s")));
-    QVERIFY2(game_->waitForFinished(WaitMs), "the program did not end");
-    QVERIFY2(game_->exitStatus() == QProcess::NormalExit, qPrintable(game_->readAllStandardError()));
-    QCOMPARE(game_->exitCode(), 0);
+    QVERIFY(session_->Focus(game_->Board()));
+    QVERIFY(game_->Keys(QStringLiteral("alt+s")));
+    const std::optional<int> exitCode = game_->WaitForExit(WaitMs);
+    QVERIFY2(exitCode, qPrintable(QStringLiteral("the program did not end normally: ") + game_->Log()));
+    QCOMPARE(*exitCode, 0);
 }
 
-void TestRealWindow::cleanupTestCase()
-{
-    if (game_ && game_->state() != QProcess::NotRunning) {
-        game_->kill();
-        game_->waitForFinished(5000);
-    }
-}
+void TestRealWindow::cleanupTestCase() { game_.reset(); }
 
 QTEST_GUILESS_MAIN(TestRealWindow)
 #include "tst_realwindow.moc"

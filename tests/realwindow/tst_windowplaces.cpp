@@ -10,6 +10,9 @@
 // Set WINDOWPLACES_SAVE_PREFIX (for instance /tmp/places-) to keep a
 // screenshot of each window for a person to look at.
 
+#include "boardgeometry.h"
+#include "realprogram.h"
+#include "xgame.h"
 #include "xsession.h"
 
 #include <QElapsedTimer>
@@ -26,24 +29,22 @@
 
 namespace {
 
-constexpr QSize ScreenSize(1280, 1024);
-constexpr int WaitMs = 30000;
+using namespace RealProgram;
+using Board::Middle;
 
-// Places in the board's client area, with the colour bar and the entry row
-// over row 1 as a new game has them.
-constexpr QPoint HelpButton(4 + 22, 5 + 20);
-constexpr QPoint SubmeterButton(232 + 31, 133 + 12);
-QPoint EntrySlot(int slot)
-{
-    constexpr int lefts[4] = {6, 46, 90, 130};
-    return {55 + lefts[slot - 1] + 17, 422 + 17};
-}
+// A screen larger than the other tests': room around the help window, the
+// widest of the four, to see it centred.
+constexpr QSize PlacesScreen(1280, 1024);
+// Under the debugger the program is slower still than the sanitized one.
+constexpr int DebuggedWaitMs = StartWaitMs;
+
+// The colour bar's shape of a colour code, over row 1 as a new game has it.
 QPoint ColourOfCode(int code)
 {
-    // The colour bar's shapes by colour code: blue, yellow, lime, red,
-    // fuchsia, aqua.
-    constexpr int lefts[6] = {114, 141, 32, 59, 87, 5};
-    return {54 + lefts[code] + 12, 379 + 7 + 12};
+    for (int shape = 0; shape < int(std::size(Board::ColourBarShapes)); ++shape)
+        if (Board::ColourBarShapes[shape].Code == code)
+            return Middle(Board::ColourShapeAt(1, shape));
+    return {};
 }
 
 QString Executable() { return qEnvironmentVariable("TROVANA_EXECUTABLE"); }
@@ -136,7 +137,7 @@ QRect TWindowPlacesTest::CheckCentred(const TXSession& session, qulonglong windo
         return {};
     }
     const QRect outer = client->marginsAdded(frame.value_or(QMargins()));
-    const QPoint centred((ScreenSize.width() - outer.width()) / 2, (ScreenSize.height() - outer.height()) / 2);
+    const QPoint centred((PlacesScreen.width() - outer.width()) / 2, (PlacesScreen.height() - outer.height()) / 2);
     qInfo("%s: outer %d x %d at (%d, %d), client at (%d, %d)", qPrintable(name), outer.width(), outer.height(),
           outer.x(), outer.y(), client->x(), client->y());
     if (outer.topLeft() != centred)
@@ -176,7 +177,7 @@ void TWindowPlacesTest::everyWindowCentred_data()
 void TWindowPlacesTest::everyWindowCentred()
 {
     QFETCH(bool, withManager);
-    TXSession session(ScreenSize.width(), ScreenSize.height());
+    TXSession session(PlacesScreen.width(), PlacesScreen.height());
     QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
     std::unique_ptr<QProcess> manager;
     if (withManager) {
@@ -195,16 +196,18 @@ void TWindowPlacesTest::everyWindowCentred()
     }
     // Named so that its title, the win message's caption, is the board's
     // caption too: the board shows how the whole caption looks.
-    const QString program = folder.filePath(QStringLiteral("Trovana"));
+    const QString program = folder.filePath(BoardCaption);
     QVERIFY(QFile::copy(Executable(), program));
-    const std::unique_ptr<QProcess> debugger =
-        session.Start(QStringLiteral("gdb"), {QStringLiteral("-batch"), QStringLiteral("-nx"), QStringLiteral("-x"),
-                                              scriptFile, QStringLiteral("--args"), program});
-    QVERIFY2(debugger->state() == QProcess::Running, "gdb did not start");
+    TXGame game(session);
+    QVERIFY2(game.Launch({QStringLiteral("gdb"), QStringLiteral("-batch"), QStringLiteral("-nx"), QStringLiteral("-x"),
+                          scriptFile, QStringLiteral("--args")},
+                         program),
+             qPrintable(game.Error()));
+    QProcess* const debugger = game.Process();
 
     // The splash, held on the screen while the board would be built.
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stopped), WaitMs);
-    const auto splash = session.WaitForWindow(QStringLiteral("^Carregando \\.\\.\\.$"), WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stopped), DebuggedWaitMs);
+    const auto splash = session.WaitForWindow(CaptionPattern(SplashCaption), DebuggedWaitMs);
     QVERIFY2(splash, "no splash");
     CheckCentred(session, *splash, QStringLiteral("splash"), withManager);
     // A caption without buttons: of the Motif decorations the border and the
@@ -215,18 +218,20 @@ void TWindowPlacesTest::everyWindowCentred()
     QVERIFY2(hints->contains(QStringLiteral("= 0x3, 0x0, 0xa,")), qPrintable(*hints));
     QFile(resume).open(QIODevice::WriteOnly);
 
-    const auto board = session.WaitForWindow(QStringLiteral("^Trovana$"), WaitMs);
-    QVERIFY2(board, "no board");
-    const QRect boardOuter = CheckCentred(session, *board, QStringLiteral("board"), withManager);
-    const auto boardClient = session.Geometry(*board);
-    QVERIFY(boardClient);
+    // What gdb says goes into `told`: it tells the hidden code, or why the
+    // board does not come.
+    QByteArray told;
+    const bool boardShown = game.WaitForBoard();
+    told += debugger->readAllStandardOutput() + debugger->readAllStandardError();
+    QVERIFY2(boardShown, qPrintable(game.Error() + QStringLiteral("; gdb said: ") + QString::fromLocal8Bit(told)));
+    const QRect boardOuter = CheckCentred(session, game.Board(), QStringLiteral("board"), withManager);
+    const QRect boardClient = game.Place();
 
     // The hidden code of the first game, as gdb tells it.
     std::array<int, 4> secret{};
-    QByteArray told;
     const QRegularExpression secretLine(QStringLiteral("SECRET (\\d) (\\d) (\\d) (\\d)"));
     QTRY_VERIFY_WITH_TIMEOUT((told += debugger->readAllStandardOutput(), secretLine.match(QString::fromLatin1(told)).hasMatch()),
-                             WaitMs);
+                             DebuggedWaitMs);
     const auto code = secretLine.match(QString::fromLatin1(told));
     for (int i = 0; i < 4; ++i)
         secret[size_t(i)] = code.captured(i + 1).toInt();
@@ -234,39 +239,32 @@ void TWindowPlacesTest::everyWindowCentred()
     // The caption as the window manager draws it on the active board.
     std::pair<int, int> boardCaption;
     if (withManager) {
-        const QRect titleBar(boardOuter.left(), boardOuter.top() + 1, boardOuter.width(), boardClient->top() - boardOuter.top() - 1);
+        const QRect titleBar(boardOuter.left(), boardOuter.top() + 1, boardOuter.width(), boardClient.top() - boardOuter.top() - 1);
         QTRY_VERIFY_WITH_TIMEOUT((boardCaption = WhiteColumns(session.Screenshot(), titleBar)).first >= 0, WaitMs);
     }
 
     // The help window, opened and closed again.
-    QVERIFY(session.Click(boardClient->topLeft() + HelpButton));
-    const auto help = session.WaitForWindow(QStringLiteral("^Informações$"), WaitMs);
+    QVERIFY(game.Press(Middle(Board::HelpButton)));
+    const auto help = session.WaitForWindow(CaptionPattern(HelpCaption), DebuggedWaitMs);
     QVERIFY2(help, "no help window");
     CheckCentred(session, *help, QStringLiteral("help"), withManager);
     if (!withManager)
         QVERIFY(session.Focus(*help));
     QVERIFY(session.Key(QStringLiteral("Escape")));
-    QTRY_VERIFY_WITH_TIMEOUT(session.Windows(QStringLiteral("^Informações$"), true).isEmpty(), WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(game.Windows(HelpCaption).isEmpty(), WaitMs);
 
     // A win at the first try: "Pura Sorte !!!", one of the shortest messages.
-    for (int slot = 1; slot <= 4; ++slot) {
-        QVERIFY(session.Click(boardClient->topLeft() + EntrySlot(slot)));
-        QVERIFY(session.Click(boardClient->topLeft() + ColourOfCode(secret[size_t(slot - 1)])));
+    for (int slot = 1; slot <= Board::SlotCount; ++slot) {
+        QVERIFY(game.Press(Middle(Board::EntrySlot(1, slot))));
+        QVERIFY(game.Press(ColourOfCode(secret[size_t(slot - 1)])));
     }
-    QVERIFY(session.Click(boardClient->topLeft() + SubmeterButton));
-    std::optional<qulonglong> box;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            for (const qulonglong window : session.Windows(QStringLiteral("^Trovana$"), true))
-                if (window != *board)
-                    box = window;
-            return box.has_value();
-        }(),
-        WaitMs);
-    const QRect boxOuter = CheckCentred(session, *box, QStringLiteral("win message"), withManager);
+    QVERIFY(game.Press(Middle(Board::SubmeterButton)));
+    qulonglong box = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((box = game.WindowsOverBoard().value(0)) != 0, DebuggedWaitMs);
+    const QRect boxOuter = CheckCentred(session, box, QStringLiteral("win message"), withManager);
     if (withManager) {
         // The whole caption shows: as wide as the same caption on the board.
-        const auto boxClient = session.Geometry(*box);
+        const auto boxClient = session.Geometry(box);
         QVERIFY(boxClient);
         const QRect titleBar(boxOuter.left(), boxOuter.top() + 1, boxOuter.width(), boxClient->top() - boxOuter.top() - 1);
         std::pair<int, int> boxCaption;
@@ -275,14 +273,11 @@ void TWindowPlacesTest::everyWindowCentred()
               boardCaption.second - boardCaption.first + 1, boxCaption.second - boxCaption.first + 1);
         QVERIFY(boxCaption.second - boxCaption.first >= boardCaption.second - boardCaption.first);
         Save(session, QStringLiteral("win message"), boxOuter);
-    } else {
-        QVERIFY(session.Focus(*box));
     }
-    QVERIFY(session.Key(QStringLiteral("Return")));
-    QTRY_VERIFY_WITH_TIMEOUT(session.Windows(QStringLiteral("^Trovana$"), true).size() == 1, WaitMs);
+    QVERIFY(game.Answer(box));
+    QTRY_VERIFY_WITH_TIMEOUT(game.Windows(BoardCaption).size() == 1, WaitMs);
 
-    debugger->kill();
-    debugger->waitForFinished();
+    game.Kill();
     if (manager) {
         manager->terminate();
         manager->waitForFinished();

@@ -4,6 +4,8 @@
 // and captions whole, and its lid picture drawn from the larger rendering.
 #include "boardcolours.h"
 #include "boardgeometry.h"
+#include "realprogram.h"
+#include "xgame.h"
 #include "xsession.h"
 
 #include <QTest>
@@ -90,16 +92,9 @@ private slots:
         QFETCH(qreal, scale);
         QProcessEnvironment extra;
         extra.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
-        auto game = session_->Start(qEnvironmentVariable("TROVANA_EXECUTABLE"), {}, extra);
-        QVERIFY(game->state() == QProcess::Running);
-        auto stop = qScopeGuard([&] {
-            game->kill();
-            game->waitForFinished(5000);
-        });
-        const auto window = session_->WaitForWindow(QStringLiteral("^Trovana$"), 30000);
-        QVERIFY(window);
-        const auto geometry = session_->Geometry(*window);
-        QVERIFY(geometry);
+        TXGame game(*session_);
+        QVERIFY2(game.Start(qEnvironmentVariable("TROVANA_EXECUTABLE"), extra), qPrintable(game.Error()));
+        const std::optional<QRect> geometry = game.Place();
         // The whole board, in proportion.
         QVERIFY2(std::abs(geometry->width() - Board::ClientSize.width() * scale) <= 1
                      && std::abs(geometry->height() - Board::ClientSize.height() * scale) <= 1,
@@ -110,7 +105,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((view = session_->Screenshot().copy(*geometry),
                                   view.pixel(At(Board::Centre(Board::ColourShapeAt(1, AquaShape)), scale))
                                       == CodeColours[Board::ColourBarShapes[AquaShape].Code].Rgb),
-                                 15000);
+                                 RealProgram::WaitMs);
         const QString shot = QDir::current().absoluteFilePath(QStringLiteral("scale-%1.png").arg(scale));
         view.save(shot);
 

@@ -8,6 +8,7 @@
 // screen before is caught, each one as it stood until the next.
 
 #include "boardgeometry.h"
+#include "realprogram.h"
 #include "xsession.h"
 
 #include <QDir>
@@ -22,15 +23,14 @@
 
 namespace {
 
-const QString BoardCaption = QStringLiteral("^Trovana$");
-constexpr QSize ScreenSize(1024, 768);
+using namespace RealProgram;
 // The result panels of rows 1 and 2, in the board's client area: silver
 // holes on the button face in the board as built and in a fresh game alike,
 // and drawn by nothing but the board.
-constexpr QRect LowerResultPanels(5, 378, 45, 82);
+constexpr QRect LowerResultPanels(Board::ResultPanelLeft, Board::RowPanelTop(2), Board::ResultPanelWidth,
+                                  2 * Board::RowHeight);
 // The centre of the colour bar's first shape when the bar stands above row 1.
-constexpr QPoint FirstColourOverRow1(54 + 5 + 12, 379 + 7 + 12);
-constexpr int WaitMs = 30000;
+constexpr QPoint FirstColourOverRow1 = Board::Middle(Board::ColourShapeAt(1, 0));
 
 QString Executable() { return qEnvironmentVariable("TROVANA_EXECUTABLE"); }
 
@@ -69,7 +69,7 @@ private slots:
 void TFirstFrameTest::boardAsBuiltIsNeverOnTheScreen()
 {
     QVERIFY2(QFile::exists(Executable()), "TROVANA_EXECUTABLE names no file");
-    TXSession session(ScreenSize.width(), ScreenSize.height());
+    TXSession session;
     QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -84,7 +84,7 @@ void TFirstFrameTest::boardAsBuiltIsNeverOnTheScreen()
                                               scriptFile, QStringLiteral("--args"), Executable()});
     QVERIFY2(debugger->state() == QProcess::Running, "gdb did not start");
 
-    const auto board = session.WaitForWindow(BoardCaption, WaitMs);
+    const auto board = session.WaitForWindow(CaptionPattern(BoardCaption), StartWaitMs);
     QVERIFY2(board, "the board did not appear");
     const auto place = session.Geometry(*board);
     QVERIFY(place);
@@ -94,7 +94,7 @@ void TFirstFrameTest::boardAsBuiltIsNeverOnTheScreen()
     QImage settled;
     QElapsedTimer clock;
     clock.start();
-    for (QImage previous; clock.elapsed() < WaitMs; previous = settled) {
+    for (QImage previous; clock.elapsed() < StartWaitMs; previous = settled) {
         QThread::msleep(300);
         settled = session.Screenshot().copy(*place);
         if (!settled.isNull() && settled == previous)

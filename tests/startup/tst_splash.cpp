@@ -1,5 +1,6 @@
 #include "widgets/bevelpanel.h"
 #include "findnamed.h"
+#include "realprogram.h"
 #include "windows/logo.h"
 
 #include <QLabel>
@@ -23,7 +24,7 @@ void TSplashTest::windowValues()
 {
     TfLogo splash;
     QCOMPARE(splash.objectName(), QStringLiteral("fLogo"));
-    QCOMPARE(splash.windowTitle(), QStringLiteral("Carregando ..."));
+    QCOMPARE(splash.windowTitle(), RealProgram::SplashCaption);
     QCOMPARE(splash.size(), QSize(172, 69));
     QCOMPARE(splash.minimumSize(), QSize(172, 69));
     QCOMPARE(splash.maximumSize(), QSize(172, 69));

@@ -1,4 +1,7 @@
+#include "boardgeometry.h"
+#include "realprogram.h"
 #include "xeventlog.h"
+#include "xgame.h"
 #include "xsession.h"
 
 #include <QDir>
@@ -14,14 +17,9 @@
 
 namespace {
 
-const QString SplashCaption = QStringLiteral("Carregando ...");
-const QString BoardCaption = QStringLiteral("Trovana");
-constexpr QSize ScreenSize(1024, 768);
+using namespace RealProgram;
 constexpr QSize SplashSize(172, 69);
-constexpr QSize BoardSize(302, 463);
-// "&Sair" on the board, in the board's client area.
-constexpr QRect SairPlace(232, 80, 63, 23);
-constexpr int WaitMs = 15000;
+constexpr QSize BoardSize = Board::ClientSize;
 
 QString Executable() { return qEnvironmentVariable("TROVANA_EXECUTABLE"); }
 
@@ -64,7 +62,7 @@ QRegion DrawnBetween(const QList<Event>& events, qsizetype from, qsizetype to, Q
 
 // A private X server of the test screen's size, watched from its side.
 struct TWatchedSession {
-    TXSession Session{ScreenSize.width(), ScreenSize.height()};
+    TXSession Session;
     TXEventLog Log{Session.Display()};
 
     // What keeps the session from being used, or nothing.
@@ -75,20 +73,6 @@ struct TWatchedSession {
         return Log.IsRecording() ? QString() : Log.Error();
     }
 };
-
-// Runs the game on a session until its board is on the screen.
-struct TRunningGame {
-    std::unique_ptr<QProcess> process;
-    std::optional<qulonglong> board;
-};
-
-TRunningGame StartGame(const TXSession& session, const QString& executable)
-{
-    TRunningGame game;
-    game.process = session.Start(executable);
-    game.board = session.WaitForWindow(QLatin1Char('^') + BoardCaption + QLatin1Char('$'), WaitMs);
-    return game;
-}
 
 // Where a picture differs from the screen at a place, or nothing if it
 // matches pixel for pixel. QImage's own comparison also compares colour
@@ -101,8 +85,6 @@ QString FirstDifference(const QImage& screen, QPoint place, const QImage& pictur
                 return QStringLiteral("pixel %1,%2 of the picture").arg(x).arg(y);
     return {};
 }
-
-bool Ended(QProcess& process) { return process.waitForFinished(WaitMs); }
 
 } // namespace
 
@@ -131,8 +113,8 @@ void TStartupTest::splashCoversTheBuildingOfTheBoard()
     TWatchedSession watched;
     QVERIFY2(watched.Problem().isEmpty(), qPrintable(watched.Problem()));
 
-    TRunningGame game = StartGame(watched.Session, Executable());
-    QVERIFY(game.board.has_value());
+    TXGame game(watched.Session);
+    QVERIFY2(game.Start(Executable()), qPrintable(game.Error()));
     QTRY_COMPARE_WITH_TIMEOUT(MappedWindows(watched.Log, BoardCaption).size(), 1, WaitMs);
 
     const QList<Event> events = watched.Log.Events();
@@ -140,7 +122,7 @@ void TStartupTest::splashCoversTheBuildingOfTheBoard()
     QCOMPARE(splashes.size(), 1);
     const quint32 splash = splashes.first();
     const quint32 board = MappedWindows(watched.Log, BoardCaption).first();
-    QCOMPARE(qulonglong(board), *game.board);
+    QCOMPARE(qulonglong(board), game.Board());
 
     const qsizetype splashMapped = IndexOf(events, Event::Mapped, splash);
     const qsizetype splashUnmapped = IndexOf(events, Event::Unmapped, splash);
@@ -165,8 +147,7 @@ void TStartupTest::splashCoversTheBuildingOfTheBoard()
     // Every pixel of the splash was drawn while it stood on the screen.
     QCOMPARE(DrawnBetween(events, splashMapped, splashUnmapped, splashPlace), QRegion(splashPlace));
 
-    game.process->kill();
-    game.process->waitForFinished();
+    game.Kill();
 }
 
 // Stops the program where the board's building begins and looks at the
@@ -238,18 +219,14 @@ void TStartupTest::closingTheBoardEndsTheProgram()
     TWatchedSession watched;
     QVERIFY2(watched.Problem().isEmpty(), qPrintable(watched.Problem()));
 
-    TRunningGame game = StartGame(watched.Session, Executable());
-    QVERIFY(game.board.has_value());
+    TXGame game(watched.Session);
+    QVERIFY2(game.Start(Executable()), qPrintable(game.Error()));
     if (byCloseBox) {
-        QVERIFY(watched.Log.SendDeleteWindow(quint32(*game.board)));
+        QVERIFY(watched.Log.SendDeleteWindow(quint32(game.Board())));
     } else {
-        const std::optional<QRect> client = watched.Session.Geometry(*game.board);
-        QVERIFY(client.has_value());
-        QVERIFY(watched.Session.Click(client->topLeft() + SairPlace.center()));
+        QVERIFY(game.Press(Board::Middle(Board::SairButton)));
     }
-    QVERIFY2(Ended(*game.process), "the program went on after its board was closed");
-    QCOMPARE(game.process->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(game.process->exitCode(), 0);
+    QCOMPARE(game.WaitForExit(WaitMs), std::optional<int>(0));
 }
 
 void TStartupTest::titleFollowsTheExecutablesName_data()
@@ -275,13 +252,12 @@ void TStartupTest::titleFollowsTheExecutablesName()
 
     TWatchedSession watched;
     QVERIFY2(watched.Problem().isEmpty(), qPrintable(watched.Problem()));
-    TRunningGame game = StartGame(watched.Session, renamed);
-    QVERIFY(game.board.has_value());
-    QTRY_COMPARE_WITH_TIMEOUT(watched.Log.ClassName(quint32(*game.board)), title, WaitMs);
+    TXGame game(watched.Session);
+    QVERIFY2(game.Start(renamed), qPrintable(game.Error()));
+    QTRY_COMPARE_WITH_TIMEOUT(watched.Log.ClassName(quint32(game.Board())), title, WaitMs);
 
-    QVERIFY(watched.Log.SendDeleteWindow(quint32(*game.board)));
-    QVERIFY(Ended(*game.process));
-    QCOMPARE(game.process->exitCode(), 0);
+    QVERIFY(watched.Log.SendDeleteWindow(quint32(game.Board())));
+    QCOMPARE(game.WaitForExit(WaitMs), std::optional<int>(0));
 }
 
 QTEST_GUILESS_MAIN(TStartupTest)

@@ -5,7 +5,8 @@
 
 #include <optional>
 
-// The game holds every text it shows in Windows-1252, one byte a character.
+// The program holds its texts in UTF-8, but every character it shows must
+// fit the game's one-byte character set, Windows-1252.
 
 // The text in Windows-1252, one byte per character, or nothing if a
 // character lies outside that character set.

@@ -35,6 +35,8 @@ TXSession::TXSession(int width, int height)
     display_ = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
 }
 
+TXSession::TXSession() : TXSession(RealProgram::ScreenSize.width(), RealProgram::ScreenSize.height()) {}
+
 TXSession::~TXSession()
 {
     if (server_.state() != QProcess::NotRunning) {

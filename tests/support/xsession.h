@@ -1,5 +1,7 @@
 #pragma once
 
+#include "realprogram.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QString>
@@ -13,7 +15,9 @@
 // run programs on it, press at places, read its pixels back.
 class TXSession {
 public:
-    explicit TXSession(int width = 1024, int height = 768);
+    // A screen of the test screen's size (RealProgram::ScreenSize), or of another.
+    TXSession();
+    TXSession(int width, int height);
     ~TXSession();
     TXSession(const TXSession&) = delete;
     TXSession& operator=(const TXSession&) = delete;
@@ -43,7 +47,8 @@ public:
     // The first visible window whose name matches the regular expression,
     // waiting up to timeoutMs for it.
     std::optional<qulonglong> WaitForWindow(const QString& namePattern, int timeoutMs = 10000) const;
-    // Every window, mapped or not, whose name matches.
+    // The windows whose name matches: only those shown now if onlyVisible,
+    // else hidden ones too.
     QList<qulonglong> Windows(const QString& namePattern, bool onlyVisible) const;
     // A shown window whose name matches, other than `known`: the program's
     // win message, which carries the board's caption, for instance.

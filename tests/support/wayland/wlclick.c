@@ -1,13 +1,13 @@
 /*
- * wlclick: presses and releases the left mouse button at a place of a
- * wlroots compositor's screen, through its virtual pointer protocol (headless
- * sway has no other pointer).
+ * wlclick: presses and releases a mouse button (the left one, unless told)
+ * at a place of a wlroots compositor's screen, through its virtual pointer
+ * protocol (headless sway has no other pointer).
  *
- *   wlclick X Y WIDTH HEIGHT
+ *   wlclick X Y WIDTH HEIGHT [BUTTON]
  *   wlclick --hold
  *
  * X and Y count from the top-left corner of a screen of WIDTH x HEIGHT
- * pixels. The pointer then rests in the screen's bottom-right corner.
+ * pixels; BUTTON is 1 (left), 2 (middle) or 3 (right). The pointer then rests in the screen's bottom-right corner.
  * Exits with 0 once the compositor has received the press, 1 on a
  * wrong command line, 2 when the compositor cannot be reached or has no
  * virtual pointer.
@@ -61,11 +61,13 @@ static int parse(const char* text, unsigned long* value)
 
 int main(int argc, char* argv[])
 {
-    unsigned long x = 0, y = 0, width = 0, height = 0;
+    unsigned long x = 0, y = 0, width = 0, height = 0, button = 1;
+    static const uint32_t buttons[] = {BTN_LEFT, BTN_MIDDLE, BTN_RIGHT};
     const int hold = argc == 2 && strcmp(argv[1], "--hold") == 0;
-    if (!hold && (argc != 5 || !parse(argv[1], &x) || !parse(argv[2], &y) || !parse(argv[3], &width) ||
-        !parse(argv[4], &height) || x >= width || y >= height)) {
-        fprintf(stderr, "usage: wlclick X Y WIDTH HEIGHT (X < WIDTH, Y < HEIGHT) | wlclick --hold\n");
+    if (!hold && ((argc != 5 && argc != 6) || !parse(argv[1], &x) || !parse(argv[2], &y) || !parse(argv[3], &width) ||
+        !parse(argv[4], &height) || x >= width || y >= height ||
+        (argc == 6 && (!parse(argv[5], &button) || button < 1 || button > 3)))) {
+        fprintf(stderr, "usage: wlclick X Y WIDTH HEIGHT [1|2|3] (X < WIDTH, Y < HEIGHT) | wlclick --hold\n");
         return 1;
     }
 
@@ -95,10 +97,10 @@ int main(int argc, char* argv[])
                                             (uint32_t)height);
     zwlr_virtual_pointer_v1_frame(pointer);
     wl_display_roundtrip(display);
-    zwlr_virtual_pointer_v1_button(pointer, now_ms(), BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
+    zwlr_virtual_pointer_v1_button(pointer, now_ms(), buttons[button - 1], WL_POINTER_BUTTON_STATE_PRESSED);
     zwlr_virtual_pointer_v1_frame(pointer);
     wl_display_roundtrip(display);
-    zwlr_virtual_pointer_v1_button(pointer, now_ms(), BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
+    zwlr_virtual_pointer_v1_button(pointer, now_ms(), buttons[button - 1], WL_POINTER_BUTTON_STATE_RELEASED);
     zwlr_virtual_pointer_v1_frame(pointer);
     /* The compositor draws the cursor into pictures of the screen: park it
        in the bottom-right corner, away from the windows. */

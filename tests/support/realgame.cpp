@@ -1,0 +1,157 @@
+#include "realgame.h"
+
+#include "boardgeometry.h"
+#include "realprogram.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTest>
+
+TRealGame::~TRealGame() { Kill(); }
+
+bool TRealGame::Adopt(std::unique_ptr<QProcess> process, const QString& program)
+{
+    Kill();
+    log_.clear();
+    board_ = 0;
+    process_ = std::move(process);
+    if (process_->state() != QProcess::Running) {
+        error_ = program + QStringLiteral(": ") + process_->errorString();
+        return false;
+    }
+    return true;
+}
+
+QList<qulonglong> TRealGame::WindowsOverBoard() const
+{
+    QList<qulonglong> over = Windows(RealProgram::HelpCaption);
+    for (qulonglong window : Windows(RealProgram::BoardCaption)) {
+        if (window != board_)
+            over << window;
+    }
+    return over;
+}
+
+bool TRealGame::CloseWindowsOverBoard()
+{
+    // A window opened by input the program had not yet handled may come
+    // while others close; rounds go on until none is left.
+    for (int round = 0; round < 20; ++round) {
+        const QList<qulonglong> over = WindowsOverBoard();
+        if (over.isEmpty())
+            return true;
+        for (qulonglong window : over)
+            RequestClose(window);
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+bool TRealGame::CloseWinMessageAndStartAgain()
+{
+    const auto message = [this]() -> std::optional<qulonglong> {
+        for (qulonglong window : Windows(RealProgram::BoardCaption)) {
+            if (window != board_)
+                return window;
+        }
+        return std::nullopt;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<qulonglong> shown;
+    while (!(shown = message()) && clock.elapsed() < RealProgram::WaitMs)
+        QTest::qWait(50);
+    if (!shown || !Answer(*shown))
+        return false;
+    clock.restart();
+    while (message() && clock.elapsed() < RealProgram::WaitMs)
+        QTest::qWait(50);
+    return !message() && Press(Board::Middle(Board::NovoJogoButton));
+}
+
+std::optional<int> TRealGame::WaitForExit(int timeoutMs)
+{
+    if (!process_)
+        return std::nullopt;
+    const bool ended = process_->state() == QProcess::NotRunning || process_->waitForFinished(timeoutMs);
+    Log();
+    if (!ended || process_->exitStatus() != QProcess::NormalExit)
+        return std::nullopt;
+    return process_->exitCode();
+}
+
+QString TRealGame::Log()
+{
+    if (process_)
+        log_ += QString::fromLocal8Bit(process_->readAllStandardError());
+    return log_;
+}
+
+QStringList TRealGame::SanitizerReports()
+{
+    static const QRegularExpression report(
+        QStringLiteral("ERROR: (Address|Leak|UndefinedBehavior)Sanitizer|runtime error:|SUMMARY: \\w+Sanitizer"));
+    QStringList lines;
+    for (const QString& line : Log().split(QLatin1Char('\n'))) {
+        if (report.match(line).hasMatch())
+            lines << line;
+    }
+    return lines;
+}
+
+std::optional<QStringList> TRealGame::LoggedPresses()
+{
+    static const QRegularExpression press(QStringLiteral("^presslog \\d+ press "));
+    const QStringList lines = Log().split(QLatin1Char('\n'));
+    QStringList presses;
+    bool logging = false;
+    for (const QString& line : lines) {
+        logging = logging || line.startsWith(QLatin1String("presslog "));
+        if (press.match(line).hasMatch())
+            presses << line.section(QLatin1Char(' '), 3);
+    }
+    if (!logging)
+        return std::nullopt;
+    return presses;
+}
+
+bool TRealGame::PressReaching(QPoint client, const QString& widget)
+{
+    const auto pressesOnWidget = [&]() -> std::optional<qsizetype> {
+        const std::optional<QStringList> presses = LoggedPresses();
+        if (!presses)
+            return std::nullopt;
+        return presses->filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(widget) + QLatin1Char(' '))).size();
+    };
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        const std::optional<qsizetype> before = pressesOnWidget();
+        if (!Press(client))
+            return false;
+        if (!before)
+            return true;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < RealProgram::WaitMs && IsRunning()) {
+            if (pressesOnWidget() > before)
+                return true;
+            if (!WindowsOverBoard().isEmpty())
+                break;
+            QTest::qWait(50);
+        }
+        if (!IsRunning())
+            return true;
+        qInfo("the press on %s did not reach it (attempt %d): a window came over the board", qPrintable(widget),
+              attempt);
+        if (!CloseWindowsOverBoard())
+            return false;
+    }
+    return false;
+}
+
+void TRealGame::Kill()
+{
+    if (process_ && process_->state() != QProcess::NotRunning) {
+        process_->kill();
+        process_->waitForFinished(5000);
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QSize>
+#include <QString>
+
+// The built program as the tests that run it on a display see it from
+// outside: its windows' captions, the screen it is given, how long it may
+// take to show a change.
+namespace RealProgram {
+
+// The test screen, unless a test needs another.
+constexpr QSize ScreenSize(1024, 768);
+
+// The longest wait for the program to show a change or to end; the
+// machine may be busy.
+constexpr int WaitMs = 15000;
+// The longest wait for the board of a program just started (the sanitized
+// program, or one held by a debugger, starts slowly).
+constexpr int StartWaitMs = 30000;
+
+// The windows' captions. The win message carries the board's caption.
+inline const QString BoardCaption = QStringLiteral("Trovana");
+inline const QString HelpCaption = QStringLiteral("Informações");
+inline const QString SplashCaption = QStringLiteral("Carregando ...");
+
+// A regular expression that matches this caption and nothing else.
+inline QString CaptionPattern(const QString& caption)
+{
+    return QLatin1Char('^') + QRegularExpression::escape(caption) + QLatin1Char('$');
+}
+
+} // namespace RealProgram

@@ -1,0 +1,238 @@
+#include "realsoak.h"
+
+#include "boardgeometry.h"
+#include "boardview.h"
+#include "realprogram.h"
+#include "waituntil.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <vector>
+
+using namespace Board;
+using RealProgram::BoardCaption;
+using RealProgram::HelpCaption;
+using RealProgram::WaitMs;
+
+namespace {
+
+constexpr int EventsBetweenCheckpoints = 40;
+
+quint32 SettingOr(const char* name, quint32 fallback)
+{
+    bool ok = false;
+    const quint32 value = qEnvironmentVariable(name).toUInt(&ok);
+    return ok ? value : fallback;
+}
+
+} // namespace
+
+const TRealSoak::TEventShare TRealSoak::EventShares[] = {
+    {TEvent::PlainPress, "plain press", 40},
+    {TEvent::OtherButtonPress, "press with another button", 4},
+    {TEvent::PressWithKey, "press with a key held", 5},
+    {TEvent::DoubleClick, "double click", 5},
+    {TEvent::PressOnSubmeter, "press on Submeter", 8},
+    {TEvent::Letter, "letter", 10},
+    {TEvent::AltS, "Alt+S", 2},
+    {TEvent::Key, "key", 10},
+    {TEvent::HelpAndLetter, "Ajuda and a letter at once", 4},
+    {TEvent::CloseHelp, "close request on the help window", 4},
+    {TEvent::CloseBoardCaption, "close request on the win message or board", 1},
+};
+
+TRealSoak::TRealSoak(TRealGame& game, const QString& program, const QString& picturePrefix, int defaultEvents)
+    : game_(game),
+      program_(program),
+      picturePrefix_(picturePrefix),
+      seed_(SettingOr("REALSOAK_SEED", 20261216)),
+      events_(int(SettingOr("REALSOAK_EVENTS", quint32(defaultEvents))))
+{
+}
+
+QPoint TRealSoak::ReactivePlace()
+{
+    switch (Below(6)) {
+    case 0:
+    case 1:
+        return Middle(ColourShapeAt(knownRow_, Below(6)));
+    case 2:
+    case 3:
+        return Middle(EntrySlot(knownRow_, 1 + Below(SlotCount)));
+    case 4: {
+        const QRect buttons[] = {NovoJogoButton, SubmeterButton, DesistirButton, HelpButton};
+        return Middle(buttons[Below(4)]);
+    }
+    default:
+        return {Below(ClientSize.width()), Below(ClientSize.height())};
+    }
+}
+
+bool TRealSoak::Send(TEvent event)
+{
+    const auto closeLast = [this](const QString& caption) {
+        const QList<qulonglong> windows = game_.Windows(caption);
+        return windows.isEmpty() || game_.RequestClose(windows.last());
+    };
+    switch (event) {
+    case TEvent::PlainPress:
+        return game_.Press(ReactivePlace());
+    case TEvent::OtherButtonPress: {
+        // The draws in a fixed order, so that a seed replays the same session.
+        const QPoint place = ReactivePlace();
+        return game_.Press(place, {2 + Below(2), {}, 1});
+    }
+    case TEvent::PressWithKey: {
+        const QString key = Pick({"shift", "ctrl", "alt"});
+        return game_.Press(ReactivePlace(), {1, key, 1});
+    }
+    case TEvent::DoubleClick:
+        return game_.Press(ReactivePlace(), {1, {}, 2});
+    case TEvent::PressOnSubmeter:
+        return game_.Press(Middle(SubmeterButton));
+    case TEvent::Letter:
+        return game_.Keys(Pick({"alt+n", "alt+d", "alt+d", "alt+x"}));
+    case TEvent::AltS:
+        return game_.Keys(QStringLiteral("alt+s"));
+    case TEvent::Key:
+        return game_.Keys(Pick({"Return", "Escape", "space", "Tab"}));
+    case TEvent::HelpAndLetter:
+        return game_.PressThenKeys(Middle(HelpButton), Pick({"alt+s", "alt+n", "alt+d"}));
+    case TEvent::CloseHelp:
+        return closeLast(HelpCaption);
+    case TEvent::CloseBoardCaption:
+        return closeLast(BoardCaption);
+    }
+    return false;
+}
+
+void TRealSoak::CheckEndAndRestart()
+{
+    if (game_.IsRunning())
+        return;
+    const std::optional<int> exitCode = game_.WaitForExit(WaitMs);
+    if (!exitCode || *exitCode != 0 || !game_.SanitizerReports().isEmpty()) {
+        // What the program wrote last, beside the test: the log may be long.
+        const QStringList lines = game_.Log().split(QLatin1Char('\n'));
+        for (const QString& line : lines.mid(qMax(qsizetype(0), lines.size() - 40)))
+            qWarning("program: %s", qPrintable(line));
+    }
+    QVERIFY2(exitCode.has_value(), "the program crashed");
+    QVERIFY2(*exitCode == 0, qPrintable(QStringLiteral("the program ended with exit code %1").arg(*exitCode)));
+    QVERIFY2(game_.SanitizerReports().isEmpty(), qPrintable(game_.SanitizerReports().join(QLatin1Char('\n'))));
+    CountPresses();
+    QVERIFY2(game_.Start(program_), qPrintable(game_.Error()));
+    ++runs_;
+    knownRow_ = 1;
+}
+
+void TRealSoak::CountPresses()
+{
+    if (const std::optional<QStringList> presses = game_.LoggedPresses())
+        widgetPresses_ += int(presses->size());
+}
+
+void TRealSoak::Checkpoint()
+{
+    ++checkpoints_;
+    CheckEndAndRestart();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(game_.CloseWindowsOverBoard(), "a window over the board does not close");
+    if (!game_.IsRunning())
+        return;
+    // The board shows the game as it stands: the colour bar above the current
+    // row with the entry row over it, or neither once the game has ended.
+    QImage seen;
+    const QStringList wrong = WaitUntilSeen(
+        [this] { return game_.View(); },
+        [this](const QImage& view) {
+            if (BoardView::CurrentRow(view) || !game_.IsRunning())
+                return QStringList();
+            return QStringList{QStringLiteral("the board shows no clear current row")};
+        },
+        WaitMs, seen, picturePrefix_);
+    if (!game_.IsRunning())
+        return;
+    QVERIFY_NOTHING_WRONG(wrong);
+    // A new game shows at once: the program still takes input. It may still
+    // be behind the input sent before the checkpoint, though: a click on
+    // "Ajuda" it has not handled yet opens the help window after the
+    // checkpoint closed what it saw, and that window takes the press.
+    QVERIFY2(game_.PressReaching(Middle(NovoJogoButton), QStringLiteral("btNovoJogo")),
+             "the press on \"Novo Jogo\" never reached it");
+    QVERIFY_NOTHING_WRONG(WaitUntilSeen(
+        [this] { return game_.View(); },
+        [this](const QImage& view) {
+            if (BoardView::CurrentRow(view) == std::optional<int>(1) || !game_.IsRunning())
+                return QStringList();
+            return QStringList{QStringLiteral("\"Novo Jogo\" brought no clear row 1")};
+        },
+        WaitMs, seen, picturePrefix_));
+    knownRow_ = 1;
+    const QString keep = qEnvironmentVariable("REALSOAK_SAVE_PREFIX");
+    if (!keep.isEmpty())
+        seen.save(keep + QStringLiteral("checkpoint-%1.png").arg(checkpoints_));
+}
+
+void TRealSoak::Play()
+{
+    qInfo("Seed %u, %d events (replay with REALSOAK_SEED=%u REALSOAK_EVENTS=%d)", seed_, events_, seed_, events_);
+    random_.seed(seed_);
+    std::vector<int> shares;
+    for (const TEventShare& kind : EventShares)
+        shares.push_back(kind.Share);
+    std::discrete_distribution<int> pickKind(shares.begin(), shares.end());
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY2(game_.Start(program_), qPrintable(game_.Error()));
+    ++runs_;
+    for (int event = 1; event <= events_; ++event) {
+        const TEventShare& kind = EventShares[pickKind(random_)];
+        const bool sent = Send(kind.Event);
+        // No pause half the time, else a short one.
+        const int pause = Below(2) ? 0 : 1 + Below(40);
+        if (pause)
+            QTest::qWait(pause);
+        if (!game_.IsRunning()) {
+            CheckEndAndRestart();
+            if (QTest::currentTestFailed()) {
+                qWarning("after event %d (%s) of seed %u", event, kind.Name, seed_);
+                return;
+            }
+            continue;
+        }
+        QVERIFY2(sent, qPrintable(QStringLiteral("event %1 (%2) could not be sent").arg(event).arg(kind.Name)));
+        const qsizetype helpWindows = game_.Windows(HelpCaption).size();
+        QVERIFY2(helpWindows <= 1, qPrintable(QStringLiteral("%1 help windows after event %2 (%3)")
+                                                  .arg(helpWindows)
+                                                  .arg(event)
+                                                  .arg(kind.Name)));
+        if (event % EventsBetweenCheckpoints == 0) {
+            Checkpoint();
+            if (QTest::currentTestFailed()) {
+                qWarning("at the checkpoint after event %d of seed %u", event, seed_);
+                return;
+            }
+        } else if (event % 8 == 0 && game_.Windows(HelpCaption).isEmpty()) {
+            // Aim the presses at the row the game has got to.
+            const std::optional<int> row = BoardView::CurrentRow(game_.View());
+            if (row && *row > 0)
+                knownRow_ = *row;
+        }
+    }
+
+    // The last run ends by the board's close request, as a player ends it.
+    QVERIFY2(game_.CloseWindowsOverBoard(), "a window over the board does not close");
+    if (game_.IsRunning()) {
+        QVERIFY(game_.RequestClose(game_.Board()));
+        const std::optional<int> exitCode = game_.WaitForExit(WaitMs);
+        QVERIFY2(exitCode == std::optional<int>(0), qPrintable(game_.Log()));
+        QVERIFY2(game_.SanitizerReports().isEmpty(), qPrintable(game_.Log()));
+        CountPresses();
+    }
+    qInfo("%d events, %d runs of the program, %d checkpoints, %d presses on the program's widgets in %.1f s",
+          events_, runs_, checkpoints_, widgetPresses_, clock.elapsed() / 1000.0);
+}

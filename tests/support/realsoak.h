@@ -1,0 +1,77 @@
+#pragma once
+
+#include "realgame.h"
+
+#include <QString>
+
+#include <random>
+
+// A long random session of a player's input at the real program, on any
+// display: presses plain and not, double clicks, the buttons' letters,
+// Enter, Esc, Space, Tab, close requests, with short pauses or none between
+// them, and the click on "Ajuda" with a letter right behind it. The program
+// may leave (Alt+S, "Sair", a close request on the board); it is then
+// started again.
+//
+// It passes when every run of the program ends with exit code 0 and nothing
+// from the sanitizers, nothing hangs, there is never more than one help
+// window, and at every checkpoint the board shows a game as the rules say:
+// the colour bar above the current row with the entry row over it, or,
+// once a game has ended, neither.
+//
+// The seed is printed; REALSOAK_SEED=<seed> replays a session, and
+// REALSOAK_EVENTS sets its length. Set REALSOAK_SAVE_PREFIX (for instance
+// /tmp/soak-) to keep the board as each checkpoint leaves it.
+class TRealSoak {
+public:
+    // The kinds of event, each with its share of the session.
+    enum class TEvent {
+        PlainPress,
+        OtherButtonPress,
+        PressWithKey,
+        DoubleClick,
+        PressOnSubmeter,
+        Letter,
+        AltS,
+        Key,
+        HelpAndLetter,
+        CloseHelp,
+        CloseBoardCaption,
+    };
+    struct TEventShare {
+        TEvent Event;
+        const char* Name;
+        int Share; // out of the sum of all shares
+    };
+    static const TEventShare EventShares[];
+
+    // picturePrefix names the picture kept when a checkpoint fails.
+    TRealSoak(TRealGame& game, const QString& program, const QString& picturePrefix, int defaultEvents);
+
+    // Plays the whole session; fails the current test function on a fault.
+    void Play();
+
+private:
+    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+    QString Pick(const QStringList& choices) { return choices.at(Below(int(choices.size()))); }
+    // Somewhere that reacts to a press, at the row last seen, or anywhere.
+    QPoint ReactivePlace();
+    bool Send(TEvent event);
+    // Restarts the program if it has ended, after checking how it ended.
+    void CheckEndAndRestart();
+    // Closes what stands over the board, checks the board, starts a new game.
+    void Checkpoint();
+    // Adds the presses of the run that has ended to the session's count.
+    void CountPresses();
+
+    TRealGame& game_;
+    QString program_;
+    QString picturePrefix_;
+    quint32 seed_;
+    int events_;
+    std::mt19937 random_;
+    int knownRow_ = 1;
+    int runs_ = 0;
+    int checkpoints_ = 0;
+    int widgetPresses_ = 0;
+};

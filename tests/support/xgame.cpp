@@ -1,0 +1,85 @@
+#include "xgame.h"
+
+#include "boardgeometry.h"
+#include "realprogram.h"
+#include "xsession.h"
+
+TXGame::~TXGame() { Kill(); }
+
+bool TXGame::Start(const QString& program, const QProcessEnvironment& extra)
+{
+    return Adopt(session_.Start(program, {}, extra), program) && WaitForBoard();
+}
+
+bool TXGame::Launch(const QStringList& launcher, const QString& program)
+{
+    return Adopt(session_.Start(launcher.first(), launcher.mid(1) << program), launcher.first());
+}
+
+bool TXGame::WaitForBoard()
+{
+    place_ = {};
+    const auto board =
+        session_.WaitForWindow(RealProgram::CaptionPattern(RealProgram::BoardCaption), RealProgram::StartWaitMs);
+    if (!board) {
+        SetError(QStringLiteral("no board window was shown"));
+        return false;
+    }
+    SetBoard(*board);
+    const auto place = session_.Geometry(*board);
+    if (!place) {
+        SetError(QStringLiteral("the board window has no place on the screen"));
+        return false;
+    }
+    place_ = *place;
+    return true;
+}
+
+QImage TXGame::View() const
+{
+    const QImage screen = session_.Screenshot();
+    return screen.isNull() ? screen : screen.copy(place_);
+}
+
+QStringList TXGame::PressArguments(QPoint client, const TPressKind& kind) const
+{
+    const QPoint at = OnScreen(client);
+    QStringList arguments{QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())};
+    if (!kind.HeldKey.isEmpty())
+        arguments << QStringLiteral("keydown") << kind.HeldKey;
+    arguments << QStringLiteral("click");
+    if (kind.Clicks > 1)
+        arguments << QStringLiteral("--repeat") << QString::number(kind.Clicks) << QStringLiteral("--delay")
+                  << QStringLiteral("20");
+    arguments << QString::number(kind.Button);
+    if (!kind.HeldKey.isEmpty())
+        arguments << QStringLiteral("keyup") << kind.HeldKey;
+    return arguments;
+}
+
+bool TXGame::Press(QPoint client, const TPressKind& kind) const { return XDoTool(PressArguments(client, kind)); }
+
+bool TXGame::Keys(const QString& chord) const { return XDoTool({QStringLiteral("key"), chord}); }
+
+bool TXGame::PressThenKeys(QPoint client, const QString& chord) const
+{
+    return XDoTool(PressArguments(client, {}) << QStringLiteral("key") << chord);
+}
+
+bool TXGame::XDoTool(const QStringList& arguments) const
+{
+    return session_.Run(QStringLiteral("xdotool"), arguments).has_value();
+}
+
+QList<qulonglong> TXGame::Windows(const QString& caption) const
+{
+    return session_.Windows(RealProgram::CaptionPattern(caption), true);
+}
+
+bool TXGame::RequestClose(qulonglong window) const { return session_.RequestClose(window); }
+
+bool TXGame::Answer(qulonglong window) const
+{
+    // Without a window manager nothing gives the focus to a new window.
+    return session_.Focus(window) && session_.Key(QStringLiteral("Return"));
+}

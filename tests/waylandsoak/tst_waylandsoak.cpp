@@ -1,0 +1,37 @@
+// The long random session (TRealSoak) on Wayland: the sanitized program on
+// Qt's Wayland platform under headless sway. Presses go through the
+// session's virtual pointer, keys through its virtual keyboard, close
+// requests through swaymsg.
+//
+// The seed is printed; REALSOAK_SEED=<seed> replays a run, REALSOAK_EVENTS
+// sets its length.
+#include "realsoak.h"
+#include "swaygame.h"
+#include "swaysession.h"
+
+#include <QFileInfo>
+#include <QtTest>
+
+class TWaylandSoakTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void randomSession();
+};
+
+void TWaylandSoakTest::randomSession()
+{
+    const QString program = qEnvironmentVariable("TROVANA_EXECUTABLE");
+    const QString pointer = qEnvironmentVariable("TROVANA_WLCLICK");
+    QVERIFY2(QFileInfo(program).isExecutable(), "TROVANA_EXECUTABLE names no program");
+    QVERIFY2(QFileInfo(pointer).isExecutable(), "TROVANA_WLCLICK names no program");
+    TSwaySession session(pointer);
+    if (!session.CannotRun().isEmpty())
+        QSKIP(qPrintable(QStringLiteral("no Wayland session here: ") + session.CannotRun()));
+    QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
+    TSwayGame game(session, pointer);
+    TRealSoak(game, program, QStringLiteral("waylandsoak"), 320).Play();
+}
+
+QTEST_GUILESS_MAIN(TWaylandSoakTest)
+#include "tst_waylandsoak.moc"
