@@ -1,10 +1,10 @@
-#include "accessibility/accessiblefactory.h"
 #include "board/Main.h"
+#include "accessibility/accessiblefactory.h"
+#include "rules/randomsource.h"
 #include "windows/apptitle.h"
 #include "windows/logo.h"
 #include "windowsystem/paintatonce.h"
 #include "windowsystem/waylanddecorations.h"
-#include "rules/randomsource.h"
 
 #include <QApplication>
 

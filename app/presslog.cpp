@@ -11,7 +11,11 @@ namespace {
 
 class TPressLog : public QObject {
 public:
-    explicit TPressLog(QObject* parent) : QObject(parent) { clock_.start(); }
+    explicit TPressLog(QObject* parent)
+        : QObject(parent)
+    {
+        clock_.start();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -37,8 +41,7 @@ protected:
             if (widget->isWindow())
                 Write(event->type() == QEvent::Show ? "show" : "hide", widget, widget->windowTitle());
             break;
-        default:
-            break;
+        default: break;
         }
         return false;
     }
@@ -55,7 +58,4 @@ private:
 
 } // namespace
 
-void InstallPressLog(QApplication& application)
-{
-    application.installEventFilter(new TPressLog(&application));
-}
+void InstallPressLog(QApplication& application) { application.installEventFilter(new TPressLog(&application)); }

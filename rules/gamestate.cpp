@@ -44,4 +44,4 @@ bool ChooseColor(TGameState& state, int code)
     return state.ChoiceCount >= ChoicesPerTry;
 }
 
-void GiveUp(TGameState&) {}
+void GiveUp(TGameState&) { }

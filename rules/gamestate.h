@@ -6,11 +6,11 @@
 
 // The one running game. Before the first StartGame every field is zero.
 struct TGameState {
-    TFour<TPegColor> Secret{};      // the hidden code, four different codes
-    int Row = 0;                    // current try: 1..10 while a game runs, up to 11 after its end
-    TFour<TPegColor> EntryCodes{};  // code of each entry slot in this try; 0 where none was chosen
-    int ChoiceCount = 0;            // colour choices made in this try, held at 4
-    int SelectedSlot = 0;           // the entry slot that the next choice fills, 1..4
+    TFour<TPegColor> Secret{};     // the hidden code, four different codes
+    int Row = 0;                   // current try: 1..10 while a game runs, up to 11 after its end
+    TFour<TPegColor> EntryCodes{}; // code of each entry slot in this try; 0 where none was chosen
+    int ChoiceCount = 0;           // colour choices made in this try, held at 4
+    int SelectedSlot = 0;          // the entry slot that the next choice fills, 1..4
 };
 
 constexpr int RowCount = 10;

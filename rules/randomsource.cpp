@@ -3,9 +3,13 @@
 #include <chrono>
 #include <utility>
 
-TClockRandom::TClockRandom() : TClockRandom(&TClockRandom::SystemClockReading) {}
+TClockRandom::TClockRandom()
+    : TClockRandom(&TClockRandom::SystemClockReading)
+{
+}
 
-TClockRandom::TClockRandom(TClock clock) : clock_(std::move(clock))
+TClockRandom::TClockRandom(TClock clock)
+    : clock_(std::move(clock))
 {
     Seed(clock_());
 }
@@ -13,8 +17,7 @@ TClockRandom::TClockRandom(TClock clock) : clock_(std::move(clock))
 std::uint64_t TClockRandom::SystemClockReading()
 {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count());
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count());
 }
 
 void TClockRandom::Reseed() { Seed(clock_()); }

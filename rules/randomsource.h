@@ -24,8 +24,8 @@ class TClockRandom final : public TRandomSource {
 public:
     using TClock = std::function<std::uint64_t()>;
 
-    TClockRandom();                        // reads the system clock
-    explicit TClockRandom(TClock clock);   // reads the given clock
+    TClockRandom();                      // reads the system clock
+    explicit TClockRandom(TClock clock); // reads the given clock
 
     void Reseed() override;
     int Draw(int n) override;

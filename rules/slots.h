@@ -6,8 +6,7 @@
 // Four values numbered 1 to 4, as slots and holes are numbered on the board.
 // The numbering is checked on every access: a bad index stops the program
 // instead of reading or writing beside the array.
-template <typename T>
-struct TFour {
+template <typename T> struct TFour {
     std::array<T, 4> items{};
 
     static constexpr bool IsValid(int n) { return n >= 1 && n <= 4; }

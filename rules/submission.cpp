@@ -2,11 +2,7 @@
 
 const char* const LuckyWinMessage = "Pura Sorte !!!";
 const char* const WinMessages[5] = {
-    "Golpe de mestre !!",
-    "Boa estratégia !!",
-    "Muito fácil !!",
-    "Bem pensado !!",
-    "Nada impossível de se resolver !!",
+    "Golpe de mestre !!", "Boa estratégia !!", "Muito fácil !!", "Bem pensado !!", "Nada impossível de se resolver !!",
 };
 
 namespace {
@@ -25,8 +21,7 @@ bool IsDrawnSecret(const TFour<TPegColor>& secret)
 
 bool MaySubmit(const TGameState& state)
 {
-    return state.Row >= 1 && state.Row <= RowCount && state.ChoiceCount >= ChoicesPerTry
-        && IsDrawnSecret(state.Secret);
+    return state.Row >= 1 && state.Row <= RowCount && state.ChoiceCount >= ChoicesPerTry && IsDrawnSecret(state.Secret);
 }
 
 // All four holes, each a draw of 4 repeated while it equals an earlier one.

@@ -8,14 +8,14 @@ enum TRowOutcome { roContinue, roWon, roLost };
 
 // What one submission produced; the window paints it and drops it.
 struct TRowResult {
-    int ScoredRow = 0;              // the row scored, 1..10; 0 when nothing was scored
-    bool IsLastRow = false;         // ScoredRow is 10
+    int ScoredRow = 0;      // the row scored, 1..10; 0 when nothing was scored
+    bool IsLastRow = false; // ScoredRow is 10
     TFour<TPegColor> SubmittedCodes{};
     TFour<TPegMark> Marks{};        // mark of each slot
     TFour<int> Holes{{1, 2, 3, 4}}; // result hole (1..4) that takes each slot's mark
     int BlackCount = 0;
     TRowOutcome Outcome = roContinue;
-    std::string Message;            // UTF-8; the win message on roWon, empty otherwise
+    std::string Message; // UTF-8; the win message on roWon, empty otherwise
 };
 
 // The win message at row 1, and those after a win at rows 2 to 10 by the

@@ -23,13 +23,13 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <fcntl.h>
-#include <map>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <map>
 #include <optional>
 #include <signal.h>
 #include <string>
@@ -61,8 +61,8 @@ struct TRun {
 // benchmark runs in (a Wayland compositor, with its X server if it has one).
 struct TSession {
     bool Wayland = false;
-    std::string Display;                 // the X display, or empty
-    xcb_connection_t* X = nullptr;       // watching that display, or null
+    std::string Display;           // the X display, or empty
+    xcb_connection_t* X = nullptr; // watching that display, or null
     xcb_window_t Root = 0;
 };
 
@@ -166,10 +166,12 @@ public:
         call += 4;
         // %n counts only when the whole literal before it matched.
         if (std::sscanf(call, "wl_shm_pool@%*u.create_buffer(new id wl_buffer@%u, %*d, %d, %d%n", &buffer, &width,
-                        &height, &matched) == 3 && matched) {
+                        &height, &matched)
+                == 3
+            && matched) {
             sizes_[buffer] = {width, height};
-        } else if (std::sscanf(call, "wl_surface@%u.attach(wl_buffer@%u%n", &object, &buffer, &matched) == 2 &&
-                   matched) {
+        } else if (std::sscanf(call, "wl_surface@%u.attach(wl_buffer@%u%n", &object, &buffer, &matched) == 2
+                   && matched) {
             attached_[object] = buffer;
         } else if (std::sscanf(call, "wl_surface@%u.attach(nil%n", &object, &matched) == 1 && matched) {
             attached_.erase(object);
@@ -300,7 +302,11 @@ int main(int argc, char* argv[])
         targets = {
             {"game", argv[1], nullptr, "Trovana", gameAqua},
             {"game, Qt's choice", argv[1], nullptr, "Trovana", gameAqua, {{"QT_QPA_PLATFORM", "wayland"}}},
-            {"splash+captioned", argv[2], "splash", "Captioned", background,
+            {"splash+captioned",
+             argv[2],
+             "splash",
+             "Captioned",
+             background,
              {{"QT_QPA_PLATFORM", "wayland"}, {"QT_WAYLAND_DISABLE_WINDOWDECORATION", "1"}}},
         };
         // The same yardstick through the session's X server, if it has one.

@@ -4,9 +4,9 @@
 //
 //   submissionbench [GAMES]
 #include "board/Main.h"
-#include "widgets/circleshape.h"
 #include "findnamed.h"
 #include "scriptedrandom.h"
+#include "widgets/circleshape.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

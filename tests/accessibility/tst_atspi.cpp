@@ -43,7 +43,6 @@ bool NamesAColour(const QString& name)
     return false;
 }
 
-
 // The names announced on the bus by "object:property-change:accessible-name"
 // events; a screen reader reads the new name from the event's source.
 QStringList Announced;
@@ -245,7 +244,9 @@ void TestAtspi::playTry()
             const QImage view = View();
             QStringList names;
             for (int n = 1; n <= SlotCount; ++n)
-                names << QStringLiteral("Linha 1, peça %1: %2").arg(n).arg(SpokenFillWord(ColourSeenAt(view, Middle(Peg(1, n))), "vazio"));
+                names << QStringLiteral("Linha 1, peça %1: %2")
+                             .arg(n)
+                             .arg(SpokenFillWord(ColourSeenAt(view, Middle(Peg(1, n))), "vazio"));
             blacks = 0;
             for (int n = 1; n <= SlotCount; ++n) {
                 const QRgb hole = ColourSeenAt(view, Middle(Hole(1, n)));
@@ -265,20 +266,23 @@ void TestAtspi::playTry()
         }
         qInfo("The try found the hidden code; closing the win message and starting a new game.");
         std::optional<qulonglong> message;
-        QTRY_VERIFY_WITH_TIMEOUT((message = session_->OtherWindow(QStringLiteral("^Trovana$"), windowId_)).has_value(), WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT((message = session_->OtherWindow(QStringLiteral("^Trovana$"), windowId_)).has_value(),
+                                 WaitMs);
         QVERIFY(session_->Focus(*message));
         QVERIFY(session_->Key(QStringLiteral("Return")));
         QTRY_VERIFY_WITH_TIMEOUT(!session_->OtherWindow(QStringLiteral("^Trovana$"), windowId_), WaitMs);
         QVERIFY(Press(Middle(NovoJogoButton)));
         QVERIFY_HEARD([](const TTree& tree) {
-            return FindSpoken(tree, QStringLiteral("Linha 1, peça 1: vazio")) ? QStringList()
-                                                                       : QStringList{QStringLiteral("no new game")};
+            return FindSpoken(tree, QStringLiteral("Linha 1, peça 1: vazio"))
+                ? QStringList()
+                : QStringList{QStringLiteral("no new game")};
         });
     }
 
     QStringList board;
     for (const TSpoken& node : heard_)
-        board << QStringLiteral("%1 \"%2\"%3").arg(node.role, node.name, node.showing ? QString() : QStringLiteral(" (not showing)"));
+        board << QStringLiteral("%1 \"%2\"%3")
+                     .arg(node.role, node.name, node.showing ? QString() : QStringLiteral(" (not showing)"));
     qInfo("The board after one try, as the accessibility bus gave it:\n%s", qPrintable(board.join(QLatin1Char('\n'))));
 
     // Apart from the colour bar and the try itself (row 1 and nothing else),
@@ -304,7 +308,8 @@ void TestAtspi::giveUp()
         for (int slot = 1; slot <= SlotCount; ++slot) {
             const auto peg = FindSpoken(tree, QStringLiteral("Segredo, peça %1: ").arg(slot));
             if (!peg || !peg->showing || !NamesAColour(peg->name))
-                wrong << QStringLiteral("hidden peg %1 not uncovered: \"%2\"").arg(slot).arg(peg ? peg->name : QString());
+                wrong
+                    << QStringLiteral("hidden peg %1 not uncovered: \"%2\"").arg(slot).arg(peg ? peg->name : QString());
         }
         for (const TSpoken& node : tree) {
             if ((node.name.startsWith(QLatin1String("Cor ")) || node.name.startsWith(QLatin1String("Tentativa")))
@@ -320,7 +325,9 @@ void TestAtspi::giveUp()
         const QImage view = View();
         QStringList names;
         for (int slot = 1; slot <= SlotCount; ++slot)
-            names << QStringLiteral("Segredo, peça %1: %2").arg(slot).arg(SpokenFillWord(ColourSeenAt(view, Middle(HiddenPeg(slot))), "vazio"));
+            names << QStringLiteral("Segredo, peça %1: %2")
+                         .arg(slot)
+                         .arg(SpokenFillWord(ColourSeenAt(view, Middle(HiddenPeg(slot))), "vazio"));
         return names;
     };
     QTRY_COMPARE_WITH_TIMEOUT(seen(), heard, WaitMs);

@@ -96,7 +96,7 @@ QString ShownAt(QPoint point, const QString& ownName, const TStage& stage, const
 bool Agrees(const QString& answer, const QString& shown)
 {
     return answer == shown
-           || (shown.startsWith(QLatin1String("Tentativa, casa")) && answer == shown + QStringLiteral(", selecionada"));
+        || (shown.startsWith(QLatin1String("Tentativa, casa")) && answer == shown + QStringLiteral(", selecionada"));
 }
 
 // A look at the board: the window's pixels and what the bus answered at
@@ -147,7 +147,8 @@ QString TestAtspiPoint::AnswerAt(QPoint client) const
         = atspi_component_get_accessible_at_point(component, screen.x(), screen.y(), ATSPI_COORD_TYPE_SCREEN, &error);
     g_object_unref(component);
     QString answer = error ? QStringLiteral("(error: %1)").arg(QString::fromUtf8(error->message))
-                           : found ? SpokenName(found) : QStringLiteral("(nothing)");
+        : found            ? SpokenName(found)
+                           : QStringLiteral("(nothing)");
     // What is found is shown, not covered.
     if (found) {
         AtspiStateSet* states = atspi_accessible_get_state_set(found);
@@ -189,7 +190,8 @@ QStringList TestAtspiPoint::CheckEveryShape(const TStage& stage, const QList<QPa
         }
         for (int i = 0; i < moment.size(); ++i) {
             if (!Agrees(look.answers[places.size() + i], moment[i].second))
-                wrong << QStringLiteral("not yet \"%1\" but \"%2\"").arg(moment[i].second, look.answers[places.size() + i]);
+                wrong << QStringLiteral("not yet \"%1\" but \"%2\"")
+                             .arg(moment[i].second, look.answers[places.size() + i]);
         }
         return wrong;
     };
@@ -224,10 +226,7 @@ void TestAtspiPoint::initTestCase()
     QVERIFY(frame_);
 }
 
-void TestAtspiPoint::atStart()
-{
-    QVERIFY_NOTHING_WRONG(CheckEveryShape({1, true}, {}));
-}
+void TestAtspiPoint::atStart() { QVERIFY_NOTHING_WRONG(CheckEveryShape({1, true}, {})); }
 
 void TestAtspiPoint::midTry()
 {
@@ -236,8 +235,9 @@ void TestAtspiPoint::midTry()
     QVERIFY(Press(Middle(EntrySlot(1, 2))));
     QVERIFY(Press(Middle(ColourShapeAt(1, Yellow))));
     QVERIFY_NOTHING_WRONG(
-        CheckEveryShape({1, true}, {{Middle(EntrySlot(1, 1)), QStringLiteral("Tentativa, casa 1: ") + BarWord(Red)},
-                                    {Middle(EntrySlot(1, 2)), QStringLiteral("Tentativa, casa 2: ") + BarWord(Yellow)}}));
+        CheckEveryShape({1, true},
+                        {{Middle(EntrySlot(1, 1)), QStringLiteral("Tentativa, casa 1: ") + BarWord(Red)},
+                         {Middle(EntrySlot(1, 2)), QStringLiteral("Tentativa, casa 2: ") + BarWord(Yellow)}}));
 }
 
 void TestAtspiPoint::afterTry()
@@ -247,7 +247,8 @@ void TestAtspiPoint::afterTry()
     QVERIFY(Press(Middle(EntrySlot(1, 4))));
     QVERIFY(Press(Middle(ColourShapeAt(1, Aqua))));
     QVERIFY(Press(Middle(SubmeterButton)));
-    QVERIFY_NOTHING_WRONG(CheckEveryShape({2, true}, {{Middle(Peg(1, 4)), QStringLiteral("Linha 1, peça 4: ") + BarWord(Aqua)}}));
+    QVERIFY_NOTHING_WRONG(
+        CheckEveryShape({2, true}, {{Middle(Peg(1, 4)), QStringLiteral("Linha 1, peça 4: ") + BarWord(Aqua)}}));
 }
 
 void TestAtspiPoint::afterGivingUp()
@@ -256,7 +257,8 @@ void TestAtspiPoint::afterGivingUp()
     QVERIFY_NOTHING_WRONG(CheckEveryShape({2, false}, {}));
     // The lid is gone from the hidden pegs: each answers by its own name.
     for (int n = 1; n <= SlotCount; ++n)
-        QVERIFY2(AnswerAt(Middle(HiddenPeg(n))).startsWith(QStringLiteral("Segredo, peça %1: ").arg(n)), "the lid answers");
+        QVERIFY2(AnswerAt(Middle(HiddenPeg(n))).startsWith(QStringLiteral("Segredo, peça %1: ").arg(n)),
+                 "the lid answers");
 }
 
 void TestAtspiPoint::cleanupTestCase()

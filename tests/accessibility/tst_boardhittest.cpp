@@ -41,7 +41,10 @@ QAccessibleInterface* FirstListed(QAccessibleInterface* node, QPoint screen)
     return nullptr;
 }
 
-QString NameOf(const QAccessibleInterface* node) { return node ? node->text(QAccessible::Name) : QStringLiteral("(nothing)"); }
+QString NameOf(const QAccessibleInterface* node)
+{
+    return node ? node->text(QAccessible::Name) : QStringLiteral("(nothing)");
+}
 
 // The bar's shapes from the left: aqua, lime, red, fuchsia, blue, yellow.
 constexpr int Aqua = 0, Red = 2, Yellow = 5;
@@ -112,7 +115,8 @@ void TBoardHitTest::shownObjectAtPoint_data()
         {AfterReveal, "row 3 peg 1, where the bar stood", Middle(ColourShapeAt(2, Aqua)), "Linha 3, peça 1: vazio"},
         {AfterReveal, "played peg 2", Middle(Peg(1, 2)), "Linha 1, peça 2: amarelo"},
         {AfterNewGame, "bar's aqua over row 2 again", Middle(ColourShapeAt(1, Aqua)), "Cor azul-piscina"},
-        {AfterNewGame, "entry slot 1 over row 1 again", Middle(EntrySlot(1, 1)), "Tentativa, casa 1: vazia, selecionada"},
+        {AfterNewGame, "entry slot 1 over row 1 again", Middle(EntrySlot(1, 1)),
+         "Tentativa, casa 1: vazia, selecionada"},
         {AfterNewGame, "lid again", Middle(HiddenPeg(1)), "Tampa"},
     };
     for (const TRow& row : rows)
@@ -183,8 +187,8 @@ void TBoardHitTest::coveredPegsNotShown()
         return;
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(board_.Board.get());
     for (int slot = 1; slot <= Board::SlotCount; ++slot) {
-        const QAccessibleInterface* peg = QAccessible::queryAccessibleInterface(
-            board_.Widget(QStringLiteral("p%1%2").arg(row).arg(slot)));
+        const QAccessibleInterface* peg
+            = QAccessible::queryAccessibleInterface(board_.Widget(QStringLiteral("p%1%2").arg(row).arg(slot)));
         const QString name = QStringLiteral("Linha %1, peça %2: vazio").arg(row).arg(slot);
         QCOMPARE(peg->text(QAccessible::Name), name);
         QVERIFY(!peg->state().invisible && peg->state().offscreen);

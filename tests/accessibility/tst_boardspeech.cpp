@@ -2,9 +2,9 @@
 // interfaces on the offscreen platform: the name of every part at the main
 // moments of a game, what is showing, the hidden code kept untold, and the
 // name changes announced while a try is painted.
+#include "boardcolours.h"
 #include "boardfixture.h"
 #include "boardmoments.h"
-#include "boardcolours.h"
 #include "windows1252.h"
 
 #include <QAccessible>
@@ -241,8 +241,7 @@ void TBoardSpeechTest::hiddenCodeUntold()
             const QString name = peg->text(QAccessible::Name);
             QCOMPARE(Showing(peg), codeShown);
             if (codeShown)
-                QVERIFY2(name.endsWith(QStringLiteral(": ") + Word((*secrets[game])[slot - 1])),
-                         qPrintable(name));
+                QVERIFY2(name.endsWith(QStringLiteral(": ") + Word((*secrets[game])[slot - 1])), qPrintable(name));
             else
                 QVERIFY2(!NamesAColour(name), qPrintable(name));
         }
@@ -289,14 +288,15 @@ void TBoardSpeechTest::paintedTryAnnounced()
     QStringList rowOne;
     for (int n = 1; n <= 4; ++n)
         rowOne << QStringLiteral("r1%1").arg(n) << QStringLiteral("p1%1").arg(n);
-    QCOMPARE(log.For(rowOne), QStringList({
-                                       "r14: Linha 1, furo 4: preto",
-                                       "r13: Linha 1, furo 3: branco",
-                                       "p11: Linha 1, peça 1: vermelho",
-                                       "p12: Linha 1, peça 2: amarelo",
-                                       "p13: Linha 1, peça 3: verde",
-                                       "p14: Linha 1, peça 4: azul",
-                                   }));
+    QCOMPARE(log.For(rowOne),
+             QStringList({
+                 "r14: Linha 1, furo 4: preto",
+                 "r13: Linha 1, furo 3: branco",
+                 "p11: Linha 1, peça 1: vermelho",
+                 "p12: Linha 1, peça 2: amarelo",
+                 "p13: Linha 1, peça 3: verde",
+                 "p14: Linha 1, peça 4: azul",
+             }));
     // The entry slots empty for the next try, then the white outline goes
     // back to slot 1.
     QCOMPARE(log.For({"Atual1", "Atual2", "Atual3", "Atual4"}),

@@ -118,7 +118,7 @@ bool TestOrcaMouseReview::StartOrca()
                                 private_);
         const auto started = [&] {
             return orca_->state() != QProcess::Running
-                   || orcaLog_->LinesFrom(from).filter(QStringLiteral("ORCA: Starting registry")).size() > 0;
+                || orcaLog_->LinesFrom(from).filter(QStringLiteral("ORCA: Starting registry")).size() > 0;
         };
         if (!QTest::qWaitFor(started, WaitMs))
             return false;
@@ -128,7 +128,8 @@ bool TestOrcaMouseReview::StartOrca()
               orca_->readAllStandardOutput().trimmed().constData());
         const auto othersGone = [&] {
             QProcess search;
-            search.start(QStringLiteral("pgrep"), {QStringLiteral("-u"), uid, QStringLiteral("-x"), QStringLiteral("orca")});
+            search.start(QStringLiteral("pgrep"),
+                         {QStringLiteral("-u"), uid, QStringLiteral("-x"), QStringLiteral("orca")});
             search.waitForFinished(5000);
             return search.exitCode() == 1;
         };
@@ -149,8 +150,8 @@ QString TestOrcaMouseReview::SpokenAt(QPoint client)
     for (int nudge = 0; clock.elapsed() < WaitMs; nudge = 1 - nudge) {
         const QPoint screen = OnScreen(client) + QPoint(nudge, 0);
         const int from = orcaLog_->LineCount();
-        if (!session_->Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(screen.x()),
-                                                       QString::number(screen.y())}))
+        if (!session_->Run(QStringLiteral("xdotool"),
+                           {QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y())}))
             return QStringLiteral("(the pointer did not move)");
         const QString reviewed = QStringLiteral("MOUSE REVIEW: Object at (%1, %2) is").arg(screen.x()).arg(screen.y());
         const QString done = QStringLiteral("^^^^^ PROCESS OBJECT EVENT mouse:abs");
@@ -249,8 +250,8 @@ void TestOrcaMouseReview::afterTry()
     // The try is on the board once its last peg is painted; its colours
     // leave two hidden colours at most, so one slot at least earns a mark.
     QImage view;
-    QTRY_VERIFY_WITH_TIMEOUT(ColourSeenAt(view = View(), Middle(Peg(1, 4))) == CodeColours[ColourBarShapes[Aqua].Code].Rgb,
-                             WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        ColourSeenAt(view = View(), Middle(Peg(1, 4))) == CodeColours[ColourBarShapes[Aqua].Code].Rgb, WaitMs);
     int marked = 0;
     for (int hole = 1; hole <= SlotCount && !marked; ++hole) {
         const QRgb fill = ColourSeenAt(view, Middle(Hole(1, hole)));
@@ -261,7 +262,9 @@ void TestOrcaMouseReview::afterTry()
 
     CheckSpoken(Middle(Peg(1, 1)), QStringLiteral("Linha 1, peça 1: ") + BarWord(Red));
     CheckSpoken(Middle(Hole(1, marked)),
-                QStringLiteral("Linha 1, furo %1: %2").arg(marked).arg(SpokenFillWord(ColourSeenAt(view, Middle(Hole(1, marked))), "")));
+                QStringLiteral("Linha 1, furo %1: %2")
+                    .arg(marked)
+                    .arg(SpokenFillWord(ColourSeenAt(view, Middle(Hole(1, marked))), "")));
     CheckSpoken(Middle(ColourShapeAt(2, Aqua)), QStringLiteral("Cor ") + BarWord(Aqua));
     CheckSpoken(Middle(EntrySlot(2, 1)), QStringLiteral("Tentativa, casa 1: vazia"));
 }
@@ -283,10 +286,7 @@ void TestOrcaMouseReview::afterGivingUp()
     CheckSpoken(Middle(EntrySlot(2, 1)), QStringLiteral("Linha 2, peça 1: vazio"));
 }
 
-void TestOrcaMouseReview::cleanup()
-{
-    keepLog_ = keepLog_ || QTest::currentTestFailed();
-}
+void TestOrcaMouseReview::cleanup() { keepLog_ = keepLog_ || QTest::currentTestFailed(); }
 
 void TestOrcaMouseReview::cleanupTestCase()
 {

@@ -15,11 +15,7 @@ private:
     TScriptedRandom random_;
     std::unique_ptr<TGame> board_;
 
-    template <typename T = QWidget>
-    T* Find(const QString& name) const
-    {
-        return FindNamed<T>(*board_, name);
-    }
+    template <typename T = QWidget> T* Find(const QString& name) const { return FindNamed<T>(*board_, name); }
 
 private slots:
     void init() { board_ = std::make_unique<TGame>(nullptr, random_); }
@@ -42,7 +38,8 @@ private slots:
         QCOMPARE(font.families().value(0), QStringLiteral("Arial"));
         QCOMPARE(font.pixelSize(), 12);
         QVERIFY(!font.bold() && !font.italic());
-        QVERIFY(board_->windowIcon().isNull() || QApplication::windowIcon().cacheKey() == board_->windowIcon().cacheKey());
+        QVERIFY(board_->windowIcon().isNull()
+                || QApplication::windowIcon().cacheKey() == board_->windowIcon().cacheKey());
     }
 
     void components_data()
@@ -103,9 +100,16 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("top");
         QTest::addColumn<QString>("resultPanel");
-        for (const auto& [row, top, panel] : {std::tuple{10, 50, "pr1"}, {9, 91, "pr2"}, {8, 132, "pr3"},
-                                              {7, 173, "pr4"}, {6, 214, "pr5"}, {5, 255, "pr6"}, {4, 296, "pr7"},
-                                              {3, 337, "pr8"}, {2, 378, "pr9"}, {1, 419, "pr10"}})
+        for (const auto& [row, top, panel] : {std::tuple{10, 50, "pr1"},
+                                              {9, 91, "pr2"},
+                                              {8, 132, "pr3"},
+                                              {7, 173, "pr4"},
+                                              {6, 214, "pr5"},
+                                              {5, 255, "pr6"},
+                                              {4, 296, "pr7"},
+                                              {3, 337, "pr8"},
+                                              {2, 378, "pr9"},
+                                              {1, 419, "pr10"}})
             QTest::addRow("row %d", row) << row << top << QString::fromLatin1(panel);
     }
 
@@ -159,12 +163,18 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QRect>("place");
-        QTest::newRow("p101") << "p101" << "pp10" << QRect(10, 4, 34, 34);
-        QTest::newRow("p11") << "p11" << "pp1" << QRect(10, 4, 34, 34);
-        QTest::newRow("p34") << "p34" << "pp3" << QRect(134, 4, 34, 34);
-        QTest::newRow("r104") << "r104" << "pr1" << QRect(25, 22, 15, 15);
-        QTest::newRow("r14") << "r14" << "pr10" << QRect(25, 22, 15, 15);
-        QTest::newRow("r102") << "r102" << "pr1" << QRect(25, 4, 15, 15);
+        QTest::newRow("p101") << "p101"
+                              << "pp10" << QRect(10, 4, 34, 34);
+        QTest::newRow("p11") << "p11"
+                             << "pp1" << QRect(10, 4, 34, 34);
+        QTest::newRow("p34") << "p34"
+                             << "pp3" << QRect(134, 4, 34, 34);
+        QTest::newRow("r104") << "r104"
+                              << "pr1" << QRect(25, 22, 15, 15);
+        QTest::newRow("r14") << "r14"
+                             << "pr10" << QRect(25, 22, 15, 15);
+        QTest::newRow("r102") << "r102"
+                              << "pr1" << QRect(25, 4, 15, 15);
     }
 
     void lookupByName()
@@ -207,7 +217,12 @@ private slots:
         QStringList expected;
         for (int row = 10; row >= 1; --row)
             expected << QStringLiteral("pr%1").arg(11 - row) << QStringLiteral("pp%1").arg(row);
-        expected << QString() << "btNovoJogo" << "btSubmeter" << "btSair" << "Atual" << "Desisitir" << "PainelCores";
+        expected << QString() << "btNovoJogo"
+                 << "btSubmeter"
+                 << "btSair"
+                 << "Atual"
+                 << "Desisitir"
+                 << "PainelCores";
         QCOMPARE(order, expected);
     }
 
@@ -225,10 +240,14 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("Desisitir") << "Desisitir" << "&Desistir" << true;
-        QTest::newRow("btSair") << "btSair" << "&Sair" << true;
-        QTest::newRow("btNovoJogo") << "btNovoJogo" << "&Novo Jogo" << true;
-        QTest::newRow("btSubmeter") << "btSubmeter" << "&Submeter" << false;
+        QTest::newRow("Desisitir") << "Desisitir"
+                                   << "&Desistir" << true;
+        QTest::newRow("btSair") << "btSair"
+                                << "&Sair" << true;
+        QTest::newRow("btNovoJogo") << "btNovoJogo"
+                                    << "&Novo Jogo" << true;
+        QTest::newRow("btSubmeter") << "btSubmeter"
+                                    << "&Submeter" << false;
     }
 
     void captions()
@@ -284,7 +303,8 @@ private slots:
     void everythingInsideTheWindow()
     {
         for (QWidget* widget : Find("Panel1")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            QVERIFY2(QRect(QPoint(0, 0), Board::ClientSize).contains(widget->geometry()), qPrintable(widget->objectName()));
+            QVERIFY2(QRect(QPoint(0, 0), Board::ClientSize).contains(widget->geometry()),
+                     qPrintable(widget->objectName()));
     }
 };
 

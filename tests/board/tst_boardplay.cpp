@@ -10,7 +10,6 @@
 
 namespace {
 
-
 QString Name(const char* prefix, int a, int b = 0)
 {
     return QLatin1String(prefix) + QString::number(a) + (b ? QString::number(b) : QString());
@@ -21,7 +20,9 @@ QString Name(const char* prefix, int a, int b = 0)
 // shapes were actually drawn by it.
 class TRepaintRecorder : public QObject {
 public:
-    TRepaintRecorder(TBoardFixture& fixture, int row) : fixture_(fixture), row_(row)
+    TRepaintRecorder(TBoardFixture& fixture, int row)
+        : fixture_(fixture),
+          row_(row)
     {
         // Repaints before the submission itself (of the pressed button, of
         // earlier choices) are not part of it: recording starts as the
@@ -42,8 +43,8 @@ public:
         }
     }
 
-    QList<QStringList> Frames;   // fills at each repaint
-    QList<QStringList> Painted;  // names drawn by each repaint
+    QList<QStringList> Frames;  // fills at each repaint
+    QList<QStringList> Painted; // names drawn by each repaint
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -80,10 +81,7 @@ class TBoardPlayTest : public QObject {
 private:
     TBoardFixture f;
 
-    bool GameRuns() const
-    {
-        return f.Widget("PainelCores")->isVisible() && f.Widget("Atual")->isVisible();
-    }
+    bool GameRuns() const { return f.Widget("PainelCores")->isVisible() && f.Widget("Atual")->isVisible(); }
     bool Revealed() const
     {
         QWidget* lid = f.Widget("Tampa")->parentWidget();
@@ -137,8 +135,10 @@ private slots:
         QTest::newRow("left") << Qt::LeftButton << Qt::KeyboardModifiers() << Qt::NoButton << false << 1;
         QTest::newRow("right") << Qt::RightButton << Qt::KeyboardModifiers() << Qt::NoButton << false << 0;
         QTest::newRow("middle") << Qt::MiddleButton << Qt::KeyboardModifiers() << Qt::NoButton << false << 0;
-        QTest::newRow("shift") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << Qt::NoButton << false << 0;
-        QTest::newRow("ctrl") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << Qt::NoButton << false << 0;
+        QTest::newRow("shift") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << Qt::NoButton << false
+                               << 0;
+        QTest::newRow("ctrl") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << Qt::NoButton << false
+                              << 0;
         QTest::newRow("alt") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::AltModifier) << Qt::NoButton << false << 0;
         QTest::newRow("right held") << Qt::LeftButton << Qt::KeyboardModifiers() << Qt::RightButton << false << 0;
         QTest::newRow("middle held") << Qt::LeftButton << Qt::KeyboardModifiers() << Qt::MiddleButton << false << 0;
@@ -360,8 +360,7 @@ private slots:
     {
         PlayLosingTries(9);
         bool boxSeen = false;
-        TModalWatch watch([&](QWidget*) { boxSeen = true; },
-                                                  [](QWidget* box) { box->close(); });
+        TModalWatch watch([&](QWidget*) { boxSeen = true; }, [](QWidget* box) { box->close(); });
         f.PlayTry({"Shape5", "sbAmarelo", "sbVerde", "sbLilas"});
         QVERIFY(!boxSeen);
         QVERIFY(Revealed());

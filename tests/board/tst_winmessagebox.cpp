@@ -26,8 +26,8 @@ void TWinMessageBoxTest::boxFitsItsCaption_data()
     QStringList messages{QString::fromUtf8(LuckyWinMessageText)};
     for (const QByteArray& text : WinMessageTexts)
         messages << QString::fromUtf8(text);
-    for (const QString& caption : {QStringLiteral("Trovana"), QStringLiteral("trovana_asan"),
-                                   QStringLiteral("Jogo de senhas do Joaquim")})
+    for (const QString& caption :
+         {QStringLiteral("Trovana"), QStringLiteral("trovana_asan"), QStringLiteral("Jogo de senhas do Joaquim")})
         for (const QString& message : messages)
             QTest::addRow("%s: %s", qPrintable(caption), qPrintable(message)) << caption << message;
 }

@@ -1,9 +1,9 @@
 #include "board/Main.h"
-#include "windows/help.h"
-#include "windows/logo.h"
-#include "shownTexts.h"
 #include "findnamed.h"
 #include "realprogram.h"
+#include "shownTexts.h"
+#include "windows/help.h"
+#include "windows/logo.h"
 #include "windows1252.h"
 
 #include <QApplication>
@@ -172,9 +172,9 @@ void THelpTest::windowValues()
 
     const Qt::WindowFlags flags = help.windowFlags();
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
-    for (const Qt::WindowType hint : {Qt::CustomizeWindowHint, Qt::WindowTitleHint, Qt::WindowSystemMenuHint,
-                                      Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
-                                      Qt::WindowCloseButtonHint})
+    for (const Qt::WindowType hint :
+         {Qt::CustomizeWindowHint, Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+          Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
         QVERIFY2(flags.testFlag(hint), QByteArray::number(int(hint), 16).constData());
     QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
 

@@ -1,8 +1,8 @@
 #include "board/Main.h"
-#include "widgets/circleshape.h"
 #include "findnamed.h"
-#include "windows/help.h"
 #include "modalwatch.h"
+#include "widgets/circleshape.h"
+#include "windows/help.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -61,11 +61,12 @@ void THelpLinesTest::eachLineFitsTheBox()
     QCOMPARE(resolved.pixelSize(), 12);
     const qreal usableWidth = texto->viewport()->width() - 2 * texto->document()->documentMargin();
     const qreal width = QFontMetricsF(face).horizontalAdvance(block.text());
-    QVERIFY2(width <= usableWidth, qPrintable(QStringLiteral("%1: %2 px wide in %3, the box has %4 px")
-                                                  .arg(block.text())
-                                                  .arg(width)
-                                                  .arg(resolved.family())
-                                                  .arg(usableWidth)));
+    QVERIFY2(width <= usableWidth,
+             qPrintable(QStringLiteral("%1: %2 px wide in %3, the box has %4 px")
+                            .arg(block.text())
+                            .arg(width)
+                            .arg(resolved.family())
+                            .arg(usableWidth)));
     // And the box lays it out so.
     QCOMPARE(block.layout()->lineCount(), 1);
 }

@@ -104,10 +104,11 @@ void TestMutter::initTestCase()
     }
     QFile text(log);
     text.open(QIODevice::ReadOnly);
-    QVERIFY2(!display_.isEmpty(), qPrintable(QStringLiteral("mutter did not come up: ") +
-                                             QString::fromLocal8Bit(text.readAll().right(2000))));
-    const QStringList authorities =
-        QDir(runtime).entryList({QStringLiteral(".mutter-Xwaylandauth.*")}, QDir::Files | QDir::Hidden);
+    QVERIFY2(
+        !display_.isEmpty(),
+        qPrintable(QStringLiteral("mutter did not come up: ") + QString::fromLocal8Bit(text.readAll().right(2000))));
+    const QStringList authorities
+        = QDir(runtime).entryList({QStringLiteral(".mutter-Xwaylandauth.*")}, QDir::Files | QDir::Hidden);
     QVERIFY2(!authorities.isEmpty(), "mutter's X server has no authority file");
     authority_ = QDir(runtime).filePath(authorities.first());
 

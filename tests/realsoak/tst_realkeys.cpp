@@ -58,12 +58,13 @@ void TRealKeysTest::initTestCase()
 std::optional<int> TRealKeysTest::WaitForRow(const std::function<bool(int)>& wanted)
 {
     std::optional<int> passed, last;
-    WaitUntilRight<std::optional<int>>(
-        [this] { return CurrentRow(game_->View()); },
-        [&wanted](const std::optional<int>& row) {
-            return row && wanted(*row) ? QStringList() : QStringList{QStringLiteral("not the wanted row")};
-        },
-        WaitMs, passed, &last);
+    WaitUntilRight<std::optional<int>>([this] { return CurrentRow(game_->View()); },
+                                       [&wanted](const std::optional<int>& row) {
+                                           return row && wanted(*row)
+                                               ? QStringList()
+                                               : QStringList{QStringLiteral("not the wanted row")};
+                                       },
+                                       WaitMs, passed, &last);
     return passed ? passed : last;
 }
 

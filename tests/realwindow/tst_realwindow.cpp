@@ -110,9 +110,10 @@ void TestRealWindow::initTestCase()
     // Centred on the screen; without a window manager there is no frame.
     const QPoint twiceOffCentre = window.topLeft() * 2 + QPoint(window.width(), window.height())
         - QPoint(RealProgram::ScreenSize.width(), RealProgram::ScreenSize.height());
-    QVERIFY2(qAbs(twiceOffCentre.x()) <= 1 && qAbs(twiceOffCentre.y()) <= 1,
-             qPrintable(QStringLiteral("the board stands at %1, not in the middle of the screen")
-                            .arg(Where(window.topLeft()))));
+    QVERIFY2(
+        qAbs(twiceOffCentre.x()) <= 1 && qAbs(twiceOffCentre.y()) <= 1,
+        qPrintable(
+            QStringLiteral("the board stands at %1, not in the middle of the screen").arg(Where(window.topLeft()))));
 }
 
 // Right after start-up a game runs: the colour bar above row 1, the silver
@@ -123,8 +124,8 @@ void TestRealWindow::startOfGame()
     // As built the hidden pegs stand silver in front of the picture; the
     // picture itself has other colours at their centres.
     for (int slot = 1; slot <= SlotCount; ++slot)
-        probes << TProbe{QStringLiteral("lid picture over hidden peg %1").arg(slot), HiddenPegCentre(slot), {SilverRgb},
-                         true};
+        probes << TProbe{
+            QStringLiteral("lid picture over hidden peg %1").arg(slot), HiddenPegCentre(slot), {SilverRgb}, true};
     QVERIFY_VIEW([&](const QImage& view) { return Mismatches(view, probes) + SubmeterLooks(view, false); });
     fresh_ = seen_;
     Keep(QStringLiteral("fresh"));
@@ -170,8 +171,7 @@ void TestRealWindow::playTry()
             fills[choice.slot - 1] = ShapeColour(choice.shape);
             const bool fourthChoice = step == SlotCount - 1;
             QVERIFY_VIEW([&](const QImage& view) {
-                return Mismatches(view, EntryRowOver(1, fills) + ColourBarAbove(1))
-                    + SubmeterLooks(view, fourthChoice);
+                return Mismatches(view, EntryRowOver(1, fills) + ColourBarAbove(1)) + SubmeterLooks(view, fourthChoice);
             });
         }
 
@@ -215,7 +215,8 @@ void TestRealWindow::giveUp()
     QVERIFY(Press(Board::Middle(Board::DesistirButton)));
     const TFills tried = TryFills();
     QList<TProbe> probes = NoColourBarAbove(2) + BoardPegsOf(1, tried);
-    probes << TProbe{QStringLiteral("board peg 1 of row 2, under where the entry row was"), PegCentre(2, 1), {SilverRgb}};
+    probes << TProbe{
+        QStringLiteral("board peg 1 of row 2, under where the entry row was"), PegCentre(2, 1), {SilverRgb}};
     QVERIFY_VIEW([&](const QImage& view) {
         return Mismatches(view, probes) + CodeUncovered(view) + SubmeterLooks(view, false)
             + SameAs(view, fresh_, LidPictureOnly(), QStringLiteral("lid picture beside the hidden pegs"));

@@ -53,32 +53,35 @@ QString Executable() { return qEnvironmentVariable("TROVANA_EXECUTABLE"); }
 // the test lets it go, and print the hidden code of every game started.
 QString HoldAndTellScript(const QString& stopped, const QString& resume)
 {
-    return QStringLiteral("set debuginfod enabled off\n"
-                          "set breakpoint pending on\n"
-                          "break TGame::TGame\n"
-                          "commands\n"
-                          "silent\n"
-                          "shell touch '%1'; n=0; while [ ! -e '%2' ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done\n"
-                          "continue\n"
-                          "end\n"
-                          "break TGame::StartOfGameDisplay\n"
-                          "commands\n"
-                          "silent\n"
-                          "printf \"SECRET %d %d %d %d\\n\", this->state_.Secret.items._M_elems[0], "
-                          "this->state_.Secret.items._M_elems[1], this->state_.Secret.items._M_elems[2], "
-                          "this->state_.Secret.items._M_elems[3]\n"
-                          "continue\n"
-                          "end\n"
-                          "run\n")
+    return QStringLiteral(
+               "set debuginfod enabled off\n"
+               "set breakpoint pending on\n"
+               "break TGame::TGame\n"
+               "commands\n"
+               "silent\n"
+               "shell touch '%1'; n=0; while [ ! -e '%2' ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done\n"
+               "continue\n"
+               "end\n"
+               "break TGame::StartOfGameDisplay\n"
+               "commands\n"
+               "silent\n"
+               "printf \"SECRET %d %d %d %d\\n\", this->state_.Secret.items._M_elems[0], "
+               "this->state_.Secret.items._M_elems[1], this->state_.Secret.items._M_elems[2], "
+               "this->state_.Secret.items._M_elems[3]\n"
+               "continue\n"
+               "end\n"
+               "run\n")
         .arg(stopped, resume);
 }
 
 // The frame extents the window manager gives a window, or none.
 std::optional<QMargins> FrameExtents(const TXSession& session, qulonglong window)
 {
-    const auto out = session.Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
-                                                           QStringLiteral("_NET_FRAME_EXTENTS")});
-    const auto match = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(out.value_or(QString()));
+    const auto out
+        = session.Run(QStringLiteral("xprop"),
+                      {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_FRAME_EXTENTS")});
+    const auto match
+        = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(out.value_or(QString()));
     if (!match.hasMatch())
         return std::nullopt;
     return QMargins(match.captured(1).toInt(), match.captured(3).toInt(), match.captured(2).toInt(),
@@ -118,8 +121,7 @@ private:
     void Save(const TXSession& session, const QString& name, QRect place);
 };
 
-QRect TWindowPlacesTest::CheckCentred(const TXSession& session, qulonglong window, const QString& name,
-                                      bool framed)
+QRect TWindowPlacesTest::CheckCentred(const TXSession& session, qulonglong window, const QString& name, bool framed)
 {
     const auto client = session.Geometry(window);
     if (!client) {
@@ -212,8 +214,8 @@ void TWindowPlacesTest::everyWindowCentred()
     CheckCentred(session, *splash, QStringLiteral("splash"), withManager);
     // A caption without buttons: of the Motif decorations the border and the
     // title alone, and no functions.
-    const auto hints = session.Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(*splash),
-                                                             QStringLiteral("_MOTIF_WM_HINTS")});
+    const auto hints = session.Run(
+        QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(*splash), QStringLiteral("_MOTIF_WM_HINTS")});
     QVERIFY(hints);
     QVERIFY2(hints->contains(QStringLiteral("= 0x3, 0x0, 0xa,")), qPrintable(*hints));
     QFile(resume).open(QIODevice::WriteOnly);
@@ -230,8 +232,9 @@ void TWindowPlacesTest::everyWindowCentred()
     // The hidden code of the first game, as gdb tells it.
     std::array<int, 4> secret{};
     const QRegularExpression secretLine(QStringLiteral("SECRET (\\d) (\\d) (\\d) (\\d)"));
-    QTRY_VERIFY_WITH_TIMEOUT((told += debugger->readAllStandardOutput(), secretLine.match(QString::fromLatin1(told)).hasMatch()),
-                             DebuggedWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (told += debugger->readAllStandardOutput(), secretLine.match(QString::fromLatin1(told)).hasMatch()),
+        DebuggedWaitMs);
     const auto code = secretLine.match(QString::fromLatin1(told));
     for (int i = 0; i < 4; ++i)
         secret[size_t(i)] = code.captured(i + 1).toInt();
@@ -239,7 +242,8 @@ void TWindowPlacesTest::everyWindowCentred()
     // The caption as the window manager draws it on the active board.
     std::pair<int, int> boardCaption;
     if (withManager) {
-        const QRect titleBar(boardOuter.left(), boardOuter.top() + 1, boardOuter.width(), boardClient.top() - boardOuter.top() - 1);
+        const QRect titleBar(boardOuter.left(), boardOuter.top() + 1, boardOuter.width(),
+                             boardClient.top() - boardOuter.top() - 1);
         QTRY_VERIFY_WITH_TIMEOUT((boardCaption = WhiteColumns(session.Screenshot(), titleBar)).first >= 0, WaitMs);
     }
 
@@ -266,11 +270,12 @@ void TWindowPlacesTest::everyWindowCentred()
         // The whole caption shows: as wide as the same caption on the board.
         const auto boxClient = session.Geometry(box);
         QVERIFY(boxClient);
-        const QRect titleBar(boxOuter.left(), boxOuter.top() + 1, boxOuter.width(), boxClient->top() - boxOuter.top() - 1);
+        const QRect titleBar(boxOuter.left(), boxOuter.top() + 1, boxOuter.width(),
+                             boxClient->top() - boxOuter.top() - 1);
         std::pair<int, int> boxCaption;
         QTRY_VERIFY_WITH_TIMEOUT((boxCaption = WhiteColumns(session.Screenshot(), titleBar)).first >= 0, WaitMs);
-        qInfo("caption %d px wide on the board, %d px on the win message",
-              boardCaption.second - boardCaption.first + 1, boxCaption.second - boxCaption.first + 1);
+        qInfo("caption %d px wide on the board, %d px on the win message", boardCaption.second - boardCaption.first + 1,
+              boxCaption.second - boxCaption.first + 1);
         QVERIFY(boxCaption.second - boxCaption.first >= boardCaption.second - boardCaption.first);
         Save(session, QStringLiteral("win message"), boxOuter);
     }

@@ -7,8 +7,8 @@
 
 #include "rules/gamestate.h"
 #include "rules/randomsource.h"
-#include "scriptedrandom.h"
 #include "rules/submission.h"
+#include "scriptedrandom.h"
 #include "winmessages.h"
 
 #include <QList>

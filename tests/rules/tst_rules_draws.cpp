@@ -51,12 +51,10 @@ void TstRulesDraws::startGameDraws_data()
     QTest::newRow("no repeat, high codes") << "0000" << QList<int>{5, 4, 3, 2} << "5432" << 4;
     // Slot 2 draws 2, 2 again before 5; slot 3 draws 5 and 2 before 0;
     // slot 4 draws 5, 2, 0 before 1.
-    QTest::newRow("repeats in every slot")
-        << "0000" << QList<int>{2, 2, 2, 5, 5, 2, 0, 5, 2, 0, 1} << "2501" << 11;
+    QTest::newRow("repeats in every slot") << "0000" << QList<int>{2, 2, 2, 5, 5, 2, 0, 5, 2, 0, 1} << "2501" << 11;
     QTest::newRow("slot 4 repeats every earlier code twice")
         << "0000" << QList<int>{0, 1, 2, 0, 1, 2, 2, 1, 0, 3} << "0123" << 10;
-    QTest::newRow("slot 2 repeats many times")
-        << "0000" << QList<int>{4, 4, 4, 4, 4, 4, 3, 1, 0} << "4310" << 9;
+    QTest::newRow("slot 2 repeats many times") << "0000" << QList<int>{4, 4, 4, 4, 4, 4, 3, 1, 0} << "4310" << 9;
     // Only the slots drawn so far count: the hidden code of the game before
     // must not force a redraw.
     QTest::newRow("old hidden code ignored") << "0123" << QList<int>{3, 2, 1, 0} << "3210" << 4;
@@ -117,17 +115,15 @@ void TstRulesDraws::submitRowDraws_data()
         << 4 << "1111" << QList<int>{3, 3, 1, 3, 1, 0, 3, 1, 0, 2} << "4213" << ReseedThenDraws(4, 10) << -1;
     QTest::newRow("last value found late")
         << 9 << "0000" << QList<int>{1, 2, 3, 1, 1, 2, 2, 3, 3, 0} << "2341" << ReseedThenDraws(4, 10) << -1;
-    QTest::newRow("lost at row 10: no draw of 5")
-        << 10 << "1400" << QList<int>{2, 0, 3, 1} << "3142" << four << -1;
+    QTest::newRow("lost at row 10: no draw of 5") << 10 << "1400" << QList<int>{2, 0, 3, 1} << "3142" << four << -1;
 
-    QTest::newRow("win at row 1: no draw of 5")
-        << 1 << "1403" << QList<int>{2, 0, 3, 1} << "3142" << four << 5;
+    QTest::newRow("win at row 1: no draw of 5") << 1 << "1403" << QList<int>{2, 0, 3, 1} << "3142" << four << 5;
     QTest::newRow("win at row 1 after repeats: no draw of 5")
         << 1 << "1403" << QList<int>{0, 0, 3, 3, 0, 1, 1, 1, 0, 3, 2} << "1423" << ReseedThenDraws(4, 11) << 5;
     // The draw of 5 comes after all hole draws, repeats included.
     QTest::newRow("win at row 2 after repeats, draw of 5 last")
-        << 2 << "1403" << QList<int>{1, 1, 0, 0, 1, 3, 2, 4} << "2143"
-        << ReseedThenDraws(4, 7) + QStringLiteral(" D5") << 4;
+        << 2 << "1403" << QList<int>{1, 1, 0, 0, 1, 3, 2, 4} << "2143" << ReseedThenDraws(4, 7) + QStringLiteral(" D5")
+        << 4;
     QTest::newRow("win at row 10, draw of 5 last")
         << 10 << "1403" << QList<int>{3, 2, 1, 0, 1} << "4321" << four + QStringLiteral(" D5") << 1;
 }

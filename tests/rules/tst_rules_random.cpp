@@ -169,8 +169,20 @@ void TstRulesRandom::clockReadAtEveryReseed()
 void TstRulesRandom::differentReadingsDiffer()
 {
     const std::vector<std::uint64_t> readings = {
-        0, 1, 2, 3, 0x100000000ULL, 0x100000001ULL, 0x200000000ULL, 1ULL << 63,
-        SomeTime, SomeTime + 1, SomeTime + 2, SomeTime + 3, SomeTime + 4, SomeTime + 5,
+        0,
+        1,
+        2,
+        3,
+        0x100000000ULL,
+        0x100000001ULL,
+        0x200000000ULL,
+        1ULL << 63,
+        SomeTime,
+        SomeTime + 1,
+        SomeTime + 2,
+        SomeTime + 3,
+        SomeTime + 4,
+        SomeTime + 5,
     };
     std::uint64_t reading = 0;
     TClockRandom random([&reading] { return reading; });
@@ -291,7 +303,8 @@ void TstRulesRandom::hiddenCodesComeOutEvenly()
 
     for (int slot = 0; slot < 4; ++slot)
         for (int code = 0; code < 6; ++code)
-            QVERIFY2(bySlot[slot][code] > 0, qPrintable(QStringLiteral("code %1 never in slot %2").arg(code).arg(slot + 1)));
+            QVERIFY2(bySlot[slot][code] > 0,
+                     qPrintable(QStringLiteral("code %1 never in slot %2").arg(code).arg(slot + 1)));
 
     CheckEvenlySpread(byCode, 360, perCode);
 }

@@ -36,6 +36,8 @@ private slots:
 
 void TstRulesScoring::scoringCases_data()
 {
+    // The rows keep their columns in lines of their own.
+    // clang-format off
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("secret");
     QTest::addColumn<QString>("steps");
@@ -117,6 +119,7 @@ void TstRulesScoring::scoringCases_data()
     QTest::newRow("row 9 without a win goes on")
         << 9 << "3201" << SlotBySlot("3210") << QList<int>{0, 1, 2, 3}
         << "3210" << "BBWW" << "1234" << 2 << int(roContinue) << QByteArray() << holeDraws;
+    // clang-format on
 }
 
 void TstRulesScoring::scoringCases()
@@ -166,65 +169,65 @@ void TstRulesScoring::everyGuessAgainstEveryHiddenCode()
     int hiddenCodes = 0;
     long scored = 0;
     for (int a = 0; a < 6; ++a)
-    for (int b = 0; b < 6; ++b)
-    for (int c = 0; c < 6; ++c)
-    for (int d = 0; d < 6; ++d) {
-        if (a == b || a == c || a == d || b == c || b == d || c == d)
-            continue;
-        ++hiddenCodes;
-        const std::array<int, 4> hidden{a, b, c, d};
-        const TFour<TPegColor> secret = Codes(QStringLiteral("%1%2%3%4").arg(a).arg(b).arg(c).arg(d));
-        for (int guessNumber = 0; guessNumber < 6 * 6 * 6 * 6; ++guessNumber) {
-            std::array<int, 4> guess;
-            for (int i = 0, rest = guessNumber; i < 4; ++i, rest /= 6)
-                guess[i] = rest % 6;
+        for (int b = 0; b < 6; ++b)
+            for (int c = 0; c < 6; ++c)
+                for (int d = 0; d < 6; ++d) {
+                    if (a == b || a == c || a == d || b == c || b == d || c == d)
+                        continue;
+                    ++hiddenCodes;
+                    const std::array<int, 4> hidden{a, b, c, d};
+                    const TFour<TPegColor> secret = Codes(QStringLiteral("%1%2%3%4").arg(a).arg(b).arg(c).arg(d));
+                    for (int guessNumber = 0; guessNumber < 6 * 6 * 6 * 6; ++guessNumber) {
+                        std::array<int, 4> guess;
+                        for (int i = 0, rest = guessNumber; i < 4; ++i, rest /= 6)
+                            guess[i] = rest % 6;
 
-            QString expectedMarks;
-            for (const TReferenceMark mark : ReferenceMarks(guess, hidden))
-                expectedMarks += mark == TReferenceMark::Black ? QLatin1Char('B')
-                    : mark == TReferenceMark::White           ? QLatin1Char('W')
-                                                              : QLatin1Char('N');
-            const int expectedBlacks = ReferenceMarkCount(guess, hidden).Blacks;
-            const bool sameCode = guess == hidden;
+                        QString expectedMarks;
+                        for (const TReferenceMark mark : ReferenceMarks(guess, hidden))
+                            expectedMarks += mark == TReferenceMark::Black ? QLatin1Char('B')
+                                : mark == TReferenceMark::White            ? QLatin1Char('W')
+                                                                           : QLatin1Char('N');
+                        const int expectedBlacks = ReferenceMarkCount(guess, hidden).Blacks;
+                        const bool sameCode = guess == hidden;
 
-            const int row = 1 + int(scored % 10);
-            TGameState state;
-            state.Secret = secret;
-            state.Row = row;
-            state.SelectedSlot = 1;
-            for (int slot = 1; slot <= 4; ++slot) {
-                SelectSlot(state, slot);
-                ChooseColor(state, guess[slot - 1]);
-            }
-            const TGameState before = state;
-            const TRowResult result = SubmitRow(state, random);
-            ++scored;
+                        const int row = 1 + int(scored % 10);
+                        TGameState state;
+                        state.Secret = secret;
+                        state.Row = row;
+                        state.SelectedSlot = 1;
+                        for (int slot = 1; slot <= 4; ++slot) {
+                            SelectSlot(state, slot);
+                            ChooseColor(state, guess[slot - 1]);
+                        }
+                        const TGameState before = state;
+                        const TRowResult result = SubmitRow(state, random);
+                        ++scored;
 
-            const QString marks = MarksText(result.Marks);
-            const TRowOutcome expectedOutcome = sameCode ? roWon : row == 10 ? roLost : roContinue;
-            if (marks != expectedMarks || result.BlackCount != expectedBlacks
-                || (result.BlackCount == 4) != sameCode || result.Outcome != expectedOutcome
-                || result.ScoredRow != row || result.SubmittedCodes != before.EntryCodes
-                || state.Row != row + 1 || state.ChoiceCount != 0 || state.SelectedSlot != 1
-                || state.EntryCodes != TFour<TPegColor>{} || state.Secret != before.Secret) {
-                QFAIL(qPrintable(QStringLiteral("hidden %1 guess %2 at row %3: marks %4 (want %5), "
-                                                "blacks %6 (want %7), outcome %8 (want %9), after: %10")
-                                     .arg(CodesText(before.Secret), CodesText(before.EntryCodes))
-                                     .arg(row)
-                                     .arg(marks, expectedMarks)
-                                     .arg(result.BlackCount)
-                                     .arg(expectedBlacks)
-                                     .arg(int(result.Outcome))
-                                     .arg(int(expectedOutcome))
-                                     .arg(StateText(state))));
-            }
-            CheckRowResult(result, before.Secret);
-            if (QTest::currentTestFailed())
-                QFAIL(qPrintable(QStringLiteral("hidden %1 guess %2 at row %3")
-                                     .arg(CodesText(before.Secret), CodesText(before.EntryCodes))
-                                     .arg(row)));
-        }
-    }
+                        const QString marks = MarksText(result.Marks);
+                        const TRowOutcome expectedOutcome = sameCode ? roWon : row == 10 ? roLost : roContinue;
+                        if (marks != expectedMarks || result.BlackCount != expectedBlacks
+                            || (result.BlackCount == 4) != sameCode || result.Outcome != expectedOutcome
+                            || result.ScoredRow != row || result.SubmittedCodes != before.EntryCodes
+                            || state.Row != row + 1 || state.ChoiceCount != 0 || state.SelectedSlot != 1
+                            || state.EntryCodes != TFour<TPegColor>{} || state.Secret != before.Secret) {
+                            QFAIL(qPrintable(QStringLiteral("hidden %1 guess %2 at row %3: marks %4 (want %5), "
+                                                            "blacks %6 (want %7), outcome %8 (want %9), after: %10")
+                                                 .arg(CodesText(before.Secret), CodesText(before.EntryCodes))
+                                                 .arg(row)
+                                                 .arg(marks, expectedMarks)
+                                                 .arg(result.BlackCount)
+                                                 .arg(expectedBlacks)
+                                                 .arg(int(result.Outcome))
+                                                 .arg(int(expectedOutcome))
+                                                 .arg(StateText(state))));
+                        }
+                        CheckRowResult(result, before.Secret);
+                        if (QTest::currentTestFailed())
+                            QFAIL(qPrintable(QStringLiteral("hidden %1 guess %2 at row %3")
+                                                 .arg(CodesText(before.Secret), CodesText(before.EntryCodes))
+                                                 .arg(row)));
+                    }
+                }
     QCOMPARE(hiddenCodes, 360);
     QCOMPARE(scored, 360L * 1296L);
 }
@@ -273,9 +276,8 @@ void TstRulesScoring::winMessages()
     QCOMPARE(text.toUtf8(), bytes);
     QVERIFY(!text.contains(QChar::ReplacementCharacter));
     for (const QChar c : text)
-        QVERIFY2(IsPrintableWindows1252(c), qPrintable(QStringLiteral("U+%1 in %2")
-                                                                .arg(c.unicode(), 4, 16, QLatin1Char('0'))
-                                                                .arg(text)));
+        QVERIFY2(IsPrintableWindows1252(c),
+                 qPrintable(QStringLiteral("U+%1 in %2").arg(c.unicode(), 4, 16, QLatin1Char('0')).arg(text)));
     QCOMPARE(int(text.size()), length);
 }
 

@@ -90,12 +90,18 @@ void TstRulesState::pointsOfAGame_data()
     QTest::addColumn<QString>("point");
     QTest::addColumn<QString>("state");
 
-    QTest::newRow("started") << "started" << "secret 2413 row 1 entry 0000 count 0 slot 1";
-    QTest::newRow("mid-try") << "mid-try" << "secret 2413 row 1 entry 0150 count 2 slot 2";
-    QTest::newRow("try complete") << "try complete" << "secret 2413 row 1 entry 0152 count 4 slot 4";
-    QTest::newRow("after a try") << "after a try" << "secret 2413 row 2 entry 0002 count 1 slot 4";
-    QTest::newRow("after a win") << "after a win" << "secret 2413 row 3 entry 0000 count 0 slot 1";
-    QTest::newRow("after a loss") << "after a loss" << "secret 2413 row 11 entry 0000 count 0 slot 1";
+    QTest::newRow("started") << "started"
+                             << "secret 2413 row 1 entry 0000 count 0 slot 1";
+    QTest::newRow("mid-try") << "mid-try"
+                             << "secret 2413 row 1 entry 0150 count 2 slot 2";
+    QTest::newRow("try complete") << "try complete"
+                                  << "secret 2413 row 1 entry 0152 count 4 slot 4";
+    QTest::newRow("after a try") << "after a try"
+                                 << "secret 2413 row 2 entry 0002 count 1 slot 4";
+    QTest::newRow("after a win") << "after a win"
+                                 << "secret 2413 row 3 entry 0000 count 0 slot 1";
+    QTest::newRow("after a loss") << "after a loss"
+                                  << "secret 2413 row 11 entry 0000 count 0 slot 1";
 }
 
 void TstRulesState::pointsOfAGame()
@@ -110,7 +116,8 @@ void TstRulesState::startGameFromAnyPoint_data()
     QTest::addColumn<QString>("point");
     QTest::addColumn<bool>("giveUpFirst");
 
-    for (const char* point : {"fresh", "started", "mid-try", "try complete", "after a try", "after a win", "after a loss"}) {
+    for (const char* point :
+         {"fresh", "started", "mid-try", "try complete", "after a try", "after a win", "after a loss"}) {
         QTest::addRow("%s", point) << QString::fromLatin1(point) << false;
         QTest::addRow("%s, given up", point) << QString::fromLatin1(point) << true;
     }
@@ -140,23 +147,35 @@ void TstRulesState::choicesOfATry_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("slot");
 
-    QTest::newRow("no choice yet") << "" << "" << "0000" << 0 << 1;
-    QTest::newRow("selections alone") << "s3 s2 s4" << "" << "0000" << 0 << 4;
-    QTest::newRow("four choices without selecting fill slot 1")
-        << "c1 c2 c3 c4" << "ffft" << "4000" << 4 << 1;
-    QTest::newRow("one choice per slot") << SlotBySlot("5243") << "ffft" << "5243" << 4 << 4;
-    QTest::newRow("first three false whichever slots")
-        << "s4 c5 s1 c5 s4 c5 s2 c1" << "ffft" << "5105" << 4 << 2;
-    QTest::newRow("yellow then red on slot 2 counts twice")
-        << "s2 c1 c3" << "ff" << "0300" << 2 << 2;
-    QTest::newRow("fifth choice overwrites and answers true")
-        << SlotBySlot("1234") + " c5" << "ffftt" << "1235" << 4 << 4;
-    QTest::newRow("later choices stay at 4 and still overwrite")
-        << "c1 c2 c3 c4 c5 c0 s3 c2 c4" << "fffttttt" << "0040" << 4 << 3;
-    QTest::newRow("selecting the selected slot again")
-        << "s4 c2 s4 s4 c3" << "ff" << "0003" << 2 << 4;
-    QTest::newRow("selection moves, codes stay")
-        << "s1 c4 s3 c2 s1 s2 s3" << "ff" << "4020" << 2 << 3;
+    QTest::newRow("no choice yet") << ""
+                                   << ""
+                                   << "0000" << 0 << 1;
+    QTest::newRow("selections alone") << "s3 s2 s4"
+                                      << ""
+                                      << "0000" << 0 << 4;
+    QTest::newRow("four choices without selecting fill slot 1") << "c1 c2 c3 c4"
+                                                                << "ffft"
+                                                                << "4000" << 4 << 1;
+    QTest::newRow("one choice per slot") << SlotBySlot("5243") << "ffft"
+                                         << "5243" << 4 << 4;
+    QTest::newRow("first three false whichever slots") << "s4 c5 s1 c5 s4 c5 s2 c1"
+                                                       << "ffft"
+                                                       << "5105" << 4 << 2;
+    QTest::newRow("yellow then red on slot 2 counts twice") << "s2 c1 c3"
+                                                            << "ff"
+                                                            << "0300" << 2 << 2;
+    QTest::newRow("fifth choice overwrites and answers true") << SlotBySlot("1234") + " c5"
+                                                              << "ffftt"
+                                                              << "1235" << 4 << 4;
+    QTest::newRow("later choices stay at 4 and still overwrite") << "c1 c2 c3 c4 c5 c0 s3 c2 c4"
+                                                                 << "fffttttt"
+                                                                 << "0040" << 4 << 3;
+    QTest::newRow("selecting the selected slot again") << "s4 c2 s4 s4 c3"
+                                                       << "ff"
+                                                       << "0003" << 2 << 4;
+    QTest::newRow("selection moves, codes stay") << "s1 c4 s3 c2 s1 s2 s3"
+                                                 << "ff"
+                                                 << "4020" << 2 << 3;
 }
 
 void TstRulesState::choicesOfATry()
@@ -191,7 +210,8 @@ void TstRulesState::choicesOfATry()
 void TstRulesState::giveUpChangesNothing_data()
 {
     QTest::addColumn<QString>("point");
-    for (const char* point : {"fresh", "started", "mid-try", "try complete", "after a try", "after a win", "after a loss"})
+    for (const char* point :
+         {"fresh", "started", "mid-try", "try complete", "after a try", "after a win", "after a loss"})
         QTest::addRow("%s", point) << QString::fromLatin1(point);
 }
 

@@ -26,8 +26,8 @@ QPoint At(QPointF logical, qreal scale)
 // The device pixels a place of the layout covers at a scale.
 QRect AtScale(const QRect& logical, qreal scale)
 {
-    return QRect(At(logical.topLeft(), scale), At(logical.topLeft() + QPoint(logical.width(), logical.height()), scale)
-                                                   - QPoint(1, 1));
+    return QRect(At(logical.topLeft(), scale),
+                 At(logical.topLeft() + QPoint(logical.width(), logical.height()), scale) - QPoint(1, 1));
 }
 
 bool IsDark(QRgb pixel) { return qGray(pixel) < 96; }
@@ -110,12 +110,13 @@ private slots:
         view.save(shot);
 
         // Places follow the layout: pegs, holes and entry slots at their centres.
-        for (const QPointF centre : {Board::Centre(Board::Peg(3, 1)), Board::Centre(Board::Peg(10, 4)),
-                                     Board::Centre(Board::Hole(3, 1)), Board::Centre(Board::Hole(10, 4)),
-                                     Board::Centre(Board::EntrySlot(1, 3))})
+        for (const QPointF centre :
+             {Board::Centre(Board::Peg(3, 1)), Board::Centre(Board::Peg(10, 4)), Board::Centre(Board::Hole(3, 1)),
+              Board::Centre(Board::Hole(10, 4)), Board::Centre(Board::EntrySlot(1, 3))})
             QVERIFY2(view.pixel(At(centre, scale)) == SilverRgb,
                      qPrintable(QStringLiteral("%1,%2 shows %3 in %4")
-                                    .arg(centre.x()).arg(centre.y())
+                                    .arg(centre.x())
+                                    .arg(centre.y())
                                     .arg(QColor(view.pixel(At(centre, scale))).name(), shot)));
 
         // Circles round: a board peg (row 5, slot 2) as wide as high, its
@@ -140,7 +141,8 @@ private slots:
         auto extreme = [&](QPoint around, QPoint step, bool lightest) {
             QPoint best = around - step;
             for (QPoint p = around - step; p != around + 2 * step; p += step)
-                if (lightest ? qGray(view.pixel(p)) > qGray(view.pixel(best)) : qGray(view.pixel(p)) < qGray(view.pixel(best)))
+                if (lightest ? qGray(view.pixel(p)) > qGray(view.pixel(best))
+                             : qGray(view.pixel(p)) < qGray(view.pixel(best)))
                     best = p;
             return best;
         };
@@ -149,9 +151,11 @@ private slots:
         const QRgb light = view.pixel(top), dark = view.pixel(right);
         QVERIFY2(qGray(light) > qGray(dark) + 40, qPrintable(shot));
         for (int x = panel.left() + 3; x < panel.right() - 3; ++x)
-            QVERIFY2(view.pixel(x, top.y()) == light, qPrintable(QStringLiteral("top bevel broken at %1 in %2").arg(x).arg(shot)));
+            QVERIFY2(view.pixel(x, top.y()) == light,
+                     qPrintable(QStringLiteral("top bevel broken at %1 in %2").arg(x).arg(shot)));
         for (int y = panel.top() + 3; y < panel.bottom() - 3; ++y)
-            QVERIFY2(view.pixel(right.x(), y) == dark, qPrintable(QStringLiteral("right bevel broken at %1 in %2").arg(y).arg(shot)));
+            QVERIFY2(view.pixel(right.x(), y) == dark,
+                     qPrintable(QStringLiteral("right bevel broken at %1 in %2").arg(y).arg(shot)));
 
         // Captions whole: the ink of "Novo Jogo" stays inside its button's frame.
         const QRect button = AtScale(Board::NovoJogoButton, scale);
@@ -163,7 +167,10 @@ private slots:
         QVERIFY2(!ink.isEmpty(), qPrintable(shot));
         QVERIFY2(ink.left() > button.left() + 1 && ink.right() < button.right() - 1,
                  qPrintable(QStringLiteral("caption ink %1..%2 in button %3..%4")
-                                .arg(ink.left()).arg(ink.right()).arg(button.left()).arg(button.right())));
+                                .arg(ink.left())
+                                .arg(ink.right())
+                                .arg(button.left())
+                                .arg(button.right())));
 
         // The lid picture: on a dense screen drawn from the larger rendering,
         // which it resembles more than the plain one enlarged.
@@ -173,10 +180,14 @@ private slots:
         const QImage large(QStringLiteral(TROVANA_PICTURES "/lid@2x.png"));
         QVERIFY(!plain.isNull() && !large.isNull());
         // The whole picture: the hidden pegs do not show in front of it at start.
-        const double fromPlain = MeanDifference(
-            shown, plain.scaled(lid.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32));
-        const double fromLarge = MeanDifference(
-            shown, large.scaled(lid.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32));
+        const double fromPlain
+            = MeanDifference(shown,
+                             plain.scaled(lid.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_RGB32));
+        const double fromLarge
+            = MeanDifference(shown,
+                             large.scaled(lid.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_RGB32));
         if (scale > 1.0)
             QVERIFY2(fromLarge < fromPlain * 0.8,
                      qPrintable(QStringLiteral("differs from large %1, from plain %2").arg(fromLarge).arg(fromPlain)));

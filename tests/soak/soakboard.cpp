@@ -57,7 +57,6 @@ int TSoakParts::CodeOfShape(const TCircleShape* shape) const
 
 namespace {
 
-
 QString CheckState(const TGameState& s, const TSoakModel& m)
 {
     if (CodeOf(s.Secret) != m.Secret)
@@ -80,10 +79,12 @@ QString CheckLid(const TSoakParts& parts, const TSoakModel& m)
     for (int i = 1; i <= 4; ++i) {
         if (parts.Hidden[i]->isVisible() == m.Running)
             return QStringLiteral("Segredo%1 %2 while the game is %3")
-                .arg(i).arg(m.Running ? "shown" : "hidden", m.Running ? "running" : "over");
+                .arg(i)
+                .arg(m.Running ? "shown" : "hidden", m.Running ? "running" : "over");
         if (parts.Hidden[i]->brushColor() != CodeColour(m.Secret[i - 1]))
             return QStringLiteral("Segredo%1 is %2, hidden code %3")
-                .arg(i).arg(ColourName(parts.Hidden[i]->brushColor()), CodeText(m.Secret));
+                .arg(i)
+                .arg(ColourName(parts.Hidden[i]->brushColor()), CodeText(m.Secret));
     }
     if (!parts.Tampa->isVisible())
         return QStringLiteral("the lid picture is not shown");
@@ -112,11 +113,14 @@ QString CheckEntry(const TSoakParts& parts, const QWidget& board, const TSoakMod
         const QColor fill = m.Painted[n - 1] ? CodeColour(m.Entry[n - 1]) : Silver;
         if (parts.Slot[n]->brushColor() != fill)
             return QStringLiteral("Atual%1 is %2, expected %3")
-                .arg(n).arg(ColourName(parts.Slot[n]->brushColor()), ColourName(fill));
+                .arg(n)
+                .arg(ColourName(parts.Slot[n]->brushColor()), ColourName(fill));
         const QColor outline = m.WhiteOutline[n - 1] ? White : Black;
         if (parts.Slot[n]->penColor() != outline)
             return QStringLiteral("Atual%1 outlined %2, expected %3 (slot %4 selected)")
-                .arg(n).arg(ColourName(parts.Slot[n]->penColor()), ColourName(outline)).arg(m.Selected);
+                .arg(n)
+                .arg(ColourName(parts.Slot[n]->penColor()), ColourName(outline))
+                .arg(m.Selected);
     }
     // Nothing covers the colour shapes and the entry slots: the player
     // reaches each of them at its centre.
@@ -138,7 +142,9 @@ QString CheckRows(const TSoakParts& parts, const TSoakModel& m)
             const QColor expected = played ? CodeColour(m.Submitted[row][n - 1]) : Silver;
             if (peg != expected)
                 return QStringLiteral("p%1%2 is %3, expected %4")
-                    .arg(row).arg(n).arg(ColourName(peg), ColourName(expected));
+                    .arg(row)
+                    .arg(n)
+                    .arg(ColourName(peg), ColourName(expected));
             const QColor hole = parts.Hole[row][n]->brushColor();
             if (hole == Black)
                 ++shown.Blacks;
@@ -150,8 +156,12 @@ QString CheckRows(const TSoakParts& parts, const TSoakModel& m)
         const TMarkCount expected = m.ExpectedMarks(row);
         if (shown != expected)
             return QStringLiteral("row %1 (try %2, hidden %3) shows %4 black and %5 white, expected %6 and %7")
-                .arg(row).arg(CodeText(m.Submitted[row]), CodeText(m.Secret))
-                .arg(shown.Blacks).arg(shown.Whites).arg(expected.Blacks).arg(expected.Whites);
+                .arg(row)
+                .arg(CodeText(m.Submitted[row]), CodeText(m.Secret))
+                .arg(shown.Blacks)
+                .arg(shown.Whites)
+                .arg(expected.Blacks)
+                .arg(expected.Whites);
     }
     return {};
 }

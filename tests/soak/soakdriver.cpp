@@ -36,22 +36,22 @@ struct TEventMix {
 // presses on the shapes, some submissions, and now and then every other way
 // in and out of a game.
 constexpr TShare SoakWhileRunning[] = {
-    {TEvent::PlanStep, 430},  {TEvent::ShapePress, 300}, {TEvent::Submit, 130}, {TEvent::InertPress, 50},
+    {TEvent::PlanStep, 430},   {TEvent::ShapePress, 300}, {TEvent::Submit, 130}, {TEvent::InertPress, 50},
     {TEvent::OtherButton, 40}, {TEvent::NewGame, 2},      {TEvent::GiveUp, 2},   {TEvent::Help, 3},
     {TEvent::SwitchAway, 2},   {TEvent::Leave, 1},
 };
 // Once a game is over: everything the player can still press.
 constexpr TShare SoakWhenOver[] = {
-    {TEvent::NewGame, 250},    {TEvent::ShapePress, 250},  {TEvent::Submit, 150},
-    {TEvent::GiveUp, 100},     {TEvent::InertPress, 100},  {TEvent::OtherButton, 100},
-    {TEvent::Help, 20},        {TEvent::SwitchAway, 20},   {TEvent::Leave, 5},
+    {TEvent::NewGame, 250}, {TEvent::ShapePress, 250}, {TEvent::Submit, 150},
+    {TEvent::GiveUp, 100},  {TEvent::InertPress, 100}, {TEvent::OtherButton, 100},
+    {TEvent::Help, 20},     {TEvent::SwitchAway, 20},  {TEvent::Leave, 5},
 };
 // The memory run: whole games, mostly played to their end; once one is over
 // the next starts at once.
 constexpr TShare GamesWhileRunning[] = {
     {TEvent::PlanStep, 820},  {TEvent::ShapePress, 100}, {TEvent::Submit, 30}, {TEvent::InertPress, 10},
-    {TEvent::OtherButton, 0},  {TEvent::NewGame, 6},      {TEvent::GiveUp, 6},  {TEvent::Help, 4},
-    {TEvent::SwitchAway, 3},   {TEvent::Leave, 1},
+    {TEvent::OtherButton, 0}, {TEvent::NewGame, 6},      {TEvent::GiveUp, 6},  {TEvent::Help, 4},
+    {TEvent::SwitchAway, 3},  {TEvent::Leave, 1},
 };
 
 constexpr TEventMix MixOf(TMix mix, bool running)
@@ -121,9 +121,22 @@ QString TSoakStats::Summary() const
                           "wins by row [%10] with %16 of the 6 win messages, %11 losses at row 10, "
                           "Desistir %12 times, help %13 times, Sair %14 times, "
                           "%15 switches to another window")
-        .arg(Events).arg(Presses).arg(PlainPresses).arg(DoubleClicks).arg(HeldPresses).arg(Submissions)
-        .arg(GamesStarted).arg(NewGameClicks).arg(Rebuilds + 1).arg(rows.join(' ')).arg(Losses).arg(GiveUps)
-        .arg(HelpShown).arg(Leaves).arg(SwitchesAway).arg(MessagesSeen.size());
+        .arg(Events)
+        .arg(Presses)
+        .arg(PlainPresses)
+        .arg(DoubleClicks)
+        .arg(HeldPresses)
+        .arg(Submissions)
+        .arg(GamesStarted)
+        .arg(NewGameClicks)
+        .arg(Rebuilds + 1)
+        .arg(rows.join(' '))
+        .arg(Losses)
+        .arg(GiveUps)
+        .arg(HelpShown)
+        .arg(Leaves)
+        .arg(SwitchesAway)
+        .arg(MessagesSeen.size());
 }
 
 TSoak::TSoak(quint64 seed, TMix mix)
@@ -273,8 +286,8 @@ QString TSoak::RandomPress(TCircleShape* target)
 QPoint TSoak::Inside(const QWidget* target)
 {
     const QRect area = target->rect();
-    return area.center() + QPoint(Roll(area.width() / 3 + 1) - area.width() / 6,
-                                  Roll(area.height() / 3 + 1) - area.height() / 6);
+    return area.center()
+        + QPoint(Roll(area.width() / 3 + 1) - area.width() / 6, Roll(area.height() / 3 + 1) - area.height() / 6);
 }
 
 void TSoak::Note(const QString& event)
@@ -298,8 +311,8 @@ QString TSoak::Press(TCircleShape* target, const TPress& press, TRoute route)
     ++stats_.Presses;
     stats_.DoubleClicks += press.DoubleClick;
     stats_.HeldPresses += press.Held != Qt::NoButton;
-    stats_.PlainPresses += press.Held == Qt::NoButton && !press.DoubleClick
-        && IsPlain(press.Button, press.Button, press.Keys, false);
+    stats_.PlainPresses
+        += press.Held == Qt::NoButton && !press.DoubleClick && IsPlain(press.Button, press.Button, press.Keys, false);
     const bool onSlot = parts_.SlotNumber(target) != 0;
     stats_.PressKinds.insert(
         QStringLiteral("%1 %2 %3").arg(onSlot ? "slot" : "colour").arg(int(press.Button)).arg(KeySet(press.Keys)));
@@ -350,7 +363,7 @@ void TSoak::Deliver(QWidget* target, const TPress& press, TRoute route)
 
 // One press as the board's handler sees it.
 void TSoak::Pressed(TCircleShape* target, Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers keys,
-             bool doubleClick)
+                    bool doubleClick)
 {
     const bool plain = IsPlain(button, held, keys, doubleClick);
     if (const int slot = parts_.SlotNumber(target))
@@ -388,10 +401,9 @@ QString TSoak::ClickSubmit()
     if (won) {
         QString text;
         SetWinMessageOnScreen(true);
-        failure = WithModal(
-            [&] { Click(parts_.Submit, route); },
-            [&](QWidget* modal) { return InspectWinMessage(modal, row, text); },
-            [&](QWidget* modal) { CloseWinMessage(modal); });
+        failure = WithModal([&] { Click(parts_.Submit, route); },
+                            [&](QWidget* modal) { return InspectWinMessage(modal, row, text); },
+                            [&](QWidget* modal) { CloseWinMessage(modal); });
         SetWinMessageOnScreen(false);
         stats_.MessagesSeen.insert(text);
         ++stats_.WinsAtRow[row];
@@ -559,7 +571,7 @@ QString TSoak::GameStarted()
 // Runs `open`, which must open a modal window; `inspect` looks at it (and
 // answers what is wrong), `close` closes it.
 QString TSoak::WithModal(const std::function<void()>& open, const std::function<QString(QWidget*)>& inspect,
-                  const std::function<void(QWidget*)>& close)
+                         const std::function<void(QWidget*)>& close)
 {
     QString failure;
     {
@@ -633,15 +645,9 @@ void TSoak::CloseWinMessage(QWidget* modal)
 {
     auto* box = static_cast<QMessageBox*>(modal);
     switch (Roll(4)) {
-    case 0:
-        QTest::mouseClick(box->defaultButton(), Qt::LeftButton);
-        break;
-    case 1:
-        QTest::keyClick(box, Qt::Key_Return);
-        break;
-    case 2:
-        QTest::keyClick(box, Qt::Key_Escape);
-        break;
+    case 0: QTest::mouseClick(box->defaultButton(), Qt::LeftButton); break;
+    case 1: QTest::keyClick(box, Qt::Key_Return); break;
+    case 2: QTest::keyClick(box, Qt::Key_Escape); break;
     default:
         box->close(); // its close box
         break;
@@ -670,8 +676,12 @@ QString TSoak::CompareState(const TGameState& before) const
     if (now.Row != before.Row || now.ChoiceCount != before.ChoiceCount || now.SelectedSlot != before.SelectedSlot
         || now.EntryCodes != before.EntryCodes || now.Secret != before.Secret)
         return QStringLiteral("row %1 -> %2, choices %3 -> %4, selected %5 -> %6")
-            .arg(before.Row).arg(now.Row).arg(before.ChoiceCount).arg(now.ChoiceCount)
-            .arg(before.SelectedSlot).arg(now.SelectedSlot);
+            .arg(before.Row)
+            .arg(now.Row)
+            .arg(before.ChoiceCount)
+            .arg(now.ChoiceCount)
+            .arg(before.SelectedSlot)
+            .arg(now.SelectedSlot);
     return {};
 }
 
@@ -690,7 +700,8 @@ QString TSoak::Check() const
         return QStringLiteral("the board holds %1 objects, %2 when it was built").arg(objects).arg(boardObjects_);
     if (QApplication::topLevelWidgets().size() != windows_)
         return QStringLiteral("%1 windows, %2 when the board was built")
-            .arg(QApplication::topLevelWidgets().size()).arg(windows_);
+            .arg(QApplication::topLevelWidgets().size())
+            .arg(windows_);
 
     if (clockReads_ != model_.ClockReads)
         return QStringLiteral("the source was reseeded %1 times, expected %2").arg(clockReads_).arg(model_.ClockReads);
@@ -705,5 +716,7 @@ QString TSoak::Report(const QString& failure) const
     for (const QString& event : recent_)
         qInfo("  %s", qPrintable(event));
     return QStringLiteral("after event %1 of the run with seed %2 (replay with TROVANA_SOAK_SEED=%2): %3")
-        .arg(stats_.Events).arg(seed_).arg(failure);
+        .arg(stats_.Events)
+        .arg(seed_)
+        .arg(failure);
 }

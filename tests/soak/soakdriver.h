@@ -5,9 +5,9 @@
 #include "soakmodel.h"
 
 #include <QSet>
-#include <QWindow>
 #include <QStringList>
 #include <QTimer>
+#include <QWindow>
 
 #include <array>
 #include <deque>

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-TCode CodeOf(const TFour<TPegColor>& four)
-{
-    return {int(four[1]), int(four[2]), int(four[3]), int(four[4])};
-}
+TCode CodeOf(const TFour<TPegColor>& four) { return {int(four[1]), int(four[2]), int(four[3]), int(four[4])}; }
 
 QString CodeText(const TCode& code)
 {

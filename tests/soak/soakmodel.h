@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rules/gamestate.h"
 #include "referencemarks.h"
+#include "rules/gamestate.h"
 
 #include <QString>
 #include <Qt>
@@ -24,8 +24,8 @@ struct TSoakModel {
     bool Running = false;
     int Row = 0;
     TCode Secret{};
-    TCode Entry{};                  // codes of the entry slots; 0 where none was chosen
-    std::array<bool, 4> Painted{};  // slots given a colour in this try
+    TCode Entry{};                 // codes of the entry slots; 0 where none was chosen
+    std::array<bool, 4> Painted{}; // slots given a colour in this try
     int Choices = 0;
     int Selected = 0;
     std::array<bool, 4> WhiteOutline{};

@@ -84,8 +84,8 @@ private slots:
         const quint64 seed = Seed();
         const qint64 games = GameCount();
         const qint64 warmUp = std::max<qint64>(100, games / 10);
-        qInfo("%lld games after %lld to warm up, seed %llu (replay with TROVANA_SOAK_SEED=%llu)", games, warmUp,
-              seed, seed);
+        qInfo("%lld games after %lld to warm up, seed %llu (replay with TROVANA_SOAK_SEED=%llu)", games, warmUp, seed,
+              seed);
         // Qt 6.4 keeps the text key of every pixmap it has ever put in its
         // pixmap cache, also once the pixmap itself has been dropped; the
         // style and the icons key their pixmaps by palette and icon, and every

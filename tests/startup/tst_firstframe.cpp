@@ -38,10 +38,12 @@ QString Executable() { return qEnvironmentVariable("TROVANA_EXECUTABLE"); }
 // by shared memory or over the connection, numbered in order.
 QString ScreenshotAtEveryPicture(const QString& folder)
 {
-    const QString capture = QStringLiteral("eval \"shell xwd -root -silent > %1/frame-%03d.xwd\", $frames\n").arg(folder);
+    const QString capture
+        = QStringLiteral("eval \"shell xwd -root -silent > %1/frame-%03d.xwd\", $frames\n").arg(folder);
     QString script = QStringLiteral("set debuginfod enabled off\nset breakpoint pending on\nset $frames = 0\n");
     for (const char* function : {"xcb_shm_put_image", "xcb_put_image"}) {
-        script += QStringLiteral("break %1\ncommands\nsilent\nset $frames = $frames + 1\n").arg(QLatin1String(function));
+        script
+            += QStringLiteral("break %1\ncommands\nsilent\nset $frames = $frames + 1\n").arg(QLatin1String(function));
         script += capture + QStringLiteral("continue\nend\n");
     }
     return script + QStringLiteral("run\n");
@@ -49,9 +51,9 @@ QString ScreenshotAtEveryPicture(const QString& folder)
 
 QImage FromXwd(const TXSession& session, const QString& file)
 {
-    const auto png = session.Run(QStringLiteral("/bin/sh"),
-                                 {QStringLiteral("-c"), QStringLiteral("convert 'xwd:%1' png:- | base64 -w0").arg(file)},
-                                 20000);
+    const auto png
+        = session.Run(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"), QStringLiteral("convert 'xwd:%1' png:- | base64 -w0").arg(file)}, 20000);
     if (!png)
         return {};
     return QImage::fromData(QByteArray::fromBase64(png->toLatin1()), "PNG").convertToFormat(QImage::Format_RGB32);
@@ -79,9 +81,10 @@ void TFirstFrameTest::boardAsBuiltIsNeverOnTheScreen()
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write(ScreenshotAtEveryPicture(folder.path()).toUtf8());
     }
-    const std::unique_ptr<QProcess> debugger =
-        session.Start(QStringLiteral("gdb"), {QStringLiteral("-batch"), QStringLiteral("-nx"), QStringLiteral("-x"),
-                                              scriptFile, QStringLiteral("--args"), Executable()});
+    const std::unique_ptr<QProcess> debugger
+        = session.Start(QStringLiteral("gdb"),
+                        {QStringLiteral("-batch"), QStringLiteral("-nx"), QStringLiteral("-x"), scriptFile,
+                         QStringLiteral("--args"), Executable()});
     QVERIFY2(debugger->state() == QProcess::Running, "gdb did not start");
 
     const auto board = session.WaitForWindow(CaptionPattern(BoardCaption), StartWaitMs);
@@ -117,8 +120,8 @@ void TFirstFrameTest::boardAsBuiltIsNeverOnTheScreen()
         if (shown.copy(corner) != settled.copy(corner))
             continue; // the board has not been drawn yet
         ++boardFrames;
-        QVERIFY2(shown == settled, qPrintable(QStringLiteral("%1 shows the board as it was before the first game")
-                                                  .arg(frame)));
+        QVERIFY2(shown == settled,
+                 qPrintable(QStringLiteral("%1 shows the board as it was before the first game").arg(frame)));
     }
     qInfo("%lld pictures sent, %d of them after the board was first drawn", qlonglong(frames.size()), boardFrames);
 

@@ -1,6 +1,6 @@
-#include "widgets/bevelpanel.h"
 #include "findnamed.h"
 #include "realprogram.h"
+#include "widgets/bevelpanel.h"
 #include "windows/logo.h"
 
 #include <QLabel>
@@ -36,9 +36,8 @@ void TSplashTest::windowValues()
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
     QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
     QVERIFY(flags.testFlag(Qt::WindowTitleHint));
-    for (const Qt::WindowType hint : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
-                                      Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
-                                      Qt::WindowContextHelpButtonHint})
+    for (const Qt::WindowType hint : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                                      Qt::WindowMaximizeButtonHint, Qt::WindowContextHelpButtonHint})
         QVERIFY2(!flags.testFlag(hint), QByteArray::number(int(hint), 16).constData());
 
     QVERIFY(splash.font().families().startsWith(QStringLiteral("MS Sans Serif")));

@@ -101,10 +101,7 @@ private slots:
     void titleFollowsTheExecutablesName();
 };
 
-void TStartupTest::initTestCase()
-{
-    QVERIFY2(QFile::exists(Executable()), "TROVANA_EXECUTABLE names no file");
-}
+void TStartupTest::initTestCase() { QVERIFY2(QFile::exists(Executable()), "TROVANA_EXECUTABLE names no file"); }
 
 // The whole start-up as the X server saw it: the splash comes, is drawn, and
 // goes before the board appears; the two are never mapped together.
@@ -166,12 +163,12 @@ void TStartupTest::splashIsOnTheScreenWhileTheBoardIsBuilt()
                                              "do sleep 0.05; n=$((n+1)); done")
                                   .arg(stopped, resume);
     const std::unique_ptr<QProcess> debugger = watched.Session.Start(
-        QStringLiteral("gdb"), {QStringLiteral("-batch"), QStringLiteral("-nx"), QStringLiteral("-iex"),
-                                QStringLiteral("set debuginfod enabled off"), QStringLiteral("-ex"),
-                                QStringLiteral("set breakpoint pending on"), QStringLiteral("-ex"),
-                                QStringLiteral("break TGame::TGame"), QStringLiteral("-ex"), QStringLiteral("run"),
-                                QStringLiteral("-ex"), handshake, QStringLiteral("-ex"), QStringLiteral("kill"),
-                                QStringLiteral("--args"), Executable()});
+        QStringLiteral("gdb"),
+        {QStringLiteral("-batch"), QStringLiteral("-nx"), QStringLiteral("-iex"),
+         QStringLiteral("set debuginfod enabled off"), QStringLiteral("-ex"),
+         QStringLiteral("set breakpoint pending on"), QStringLiteral("-ex"), QStringLiteral("break TGame::TGame"),
+         QStringLiteral("-ex"), QStringLiteral("run"), QStringLiteral("-ex"), handshake, QStringLiteral("-ex"),
+         QStringLiteral("kill"), QStringLiteral("--args"), Executable()});
     QVERIFY2(debugger->state() == QProcess::Running, "gdb did not start");
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stopped), 60000);
 
@@ -184,7 +181,8 @@ void TStartupTest::splashIsOnTheScreenWhileTheBoardIsBuilt()
     QVERIFY(MappedWindows(watched.Log, BoardCaption).isEmpty());
     // The drawing reached the server before the board's building began; the
     // log may take a moment to read it.
-    QTRY_COMPARE_WITH_TIMEOUT(DrawnBetween(watched.Log.Events(), mapped, watched.Log.Events().size(), place), QRegion(place), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(DrawnBetween(watched.Log.Events(), mapped, watched.Log.Events().size(), place),
+                              QRegion(place), 5000);
 
     const QImage screen = watched.Session.Screenshot();
     QFile(resume).open(QIODevice::WriteOnly); // lets gdb go on

@@ -44,7 +44,8 @@ struct TXEventLog::Connection {
     }
 };
 
-TXEventLog::TXEventLog(const QString& display) : connection_(std::make_unique<Connection>())
+TXEventLog::TXEventLog(const QString& display)
+    : connection_(std::make_unique<Connection>())
 {
     Connection& c = *connection_;
     c.x = xcb_connect(display.toLocal8Bit().constData(), nullptr);
@@ -115,8 +116,8 @@ bool TXEventLog::SendDeleteWindow(quint32 window)
     message.type = c.wmProtocols;
     message.data.data32[0] = c.wmDeleteWindow;
     message.data.data32[1] = XCB_CURRENT_TIME;
-    const xcb_void_cookie_t cookie = xcb_send_event_checked(c.x, 0, window, XCB_EVENT_MASK_NO_EVENT,
-                                                            reinterpret_cast<const char*>(&message));
+    const xcb_void_cookie_t cookie
+        = xcb_send_event_checked(c.x, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
     xcb_generic_error_t* error = xcb_request_check(c.x, cookie);
     std::free(error);
     return error == nullptr;
@@ -177,8 +178,7 @@ void TXEventLog::Record()
             const auto* e = reinterpret_cast<xcb_configure_notify_event_t*>(event);
             std::lock_guard lock(mutex_);
             if (places_.contains(e->window))
-                places_[e->window] =
-                    QRect(e->x, e->y, e->width + 2 * e->border_width, e->height + 2 * e->border_width);
+                places_[e->window] = QRect(e->x, e->y, e->width + 2 * e->border_width, e->height + 2 * e->border_width);
         } else if (type == XCB_MAP_NOTIFY || type == XCB_UNMAP_NOTIFY || type == XCB_DESTROY_NOTIFY) {
             // The three events begin alike: the window that reports and the one concerned.
             const auto* e = reinterpret_cast<xcb_map_notify_event_t*>(event);
@@ -191,9 +191,9 @@ void TXEventLog::Record()
                 }
                 place = places_.value(e->window);
             }
-            const Event::Kind kind = type == XCB_MAP_NOTIFY     ? Event::Mapped
-                                     : type == XCB_UNMAP_NOTIFY ? Event::Unmapped
-                                                                : Event::Destroyed;
+            const Event::Kind kind = type == XCB_MAP_NOTIFY ? Event::Mapped
+                : type == XCB_UNMAP_NOTIFY                  ? Event::Unmapped
+                                                            : Event::Destroyed;
             Append(kind, e->window, place);
         } else if (type == XCB_PROPERTY_NOTIFY) {
             const auto* e = reinterpret_cast<xcb_property_notify_event_t*>(event);

@@ -61,7 +61,8 @@ std::optional<TSpoken> FindSpoken(const TTree& tree, const QString& start)
 
 std::unique_ptr<QProcess> StartAccessibilityBus(const TXSession& session, int timeoutMs)
 {
-    auto launcher = session.Start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), {QStringLiteral("--launch-immediately")});
+    auto launcher
+        = session.Start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), {QStringLiteral("--launch-immediately")});
     if (launcher->state() != QProcess::Running)
         return nullptr;
     const auto announced = [&session] {

@@ -24,12 +24,9 @@ struct TCodeColour {
 };
 constexpr int CodeCount = 6;
 constexpr TCodeColour CodeColours[CodeCount] = {
-    {"blue", "Shape5", qRgb(0, 0, 255), "azul"},
-    {"yellow", "sbAmarelo", qRgb(255, 255, 0), "amarelo"},
-    {"lime", "sbVerde", qRgb(0, 255, 0), "verde"},
-    {"red", "sbVermelho", qRgb(255, 0, 0), "vermelho"},
-    {"fuchsia", "sbLilas", qRgb(255, 0, 255), "lilás"},
-    {"aqua", "sbAzulPiscina", qRgb(0, 255, 255), "azul-piscina"},
+    {"blue", "Shape5", qRgb(0, 0, 255), "azul"},        {"yellow", "sbAmarelo", qRgb(255, 255, 0), "amarelo"},
+    {"lime", "sbVerde", qRgb(0, 255, 0), "verde"},      {"red", "sbVermelho", qRgb(255, 0, 0), "vermelho"},
+    {"fuchsia", "sbLilas", qRgb(255, 0, 255), "lilás"}, {"aqua", "sbAzulPiscina", qRgb(0, 255, 255), "azul-piscina"},
 };
 // The words for the marks.
 constexpr const char* BlackMarkWord = "preto";

@@ -18,8 +18,7 @@ bool TBoardFixture::Start(std::initializer_list<int> secret)
 
 namespace {
 
-template <typename T>
-T* FindOrStop(const TGame& board, const QString& name)
+template <typename T> T* FindOrStop(const TGame& board, const QString& name)
 {
     auto* found = FindNamed<T>(board, name);
     if (!found)
@@ -56,7 +55,4 @@ void TBoardFixture::PlayTry(const QStringList& colourShapes, std::initializer_li
     Click(QStringLiteral("btSubmeter"));
 }
 
-void TBoardFixture::Click(const QString& button)
-{
-    QTest::mouseClick(Button(button), Qt::LeftButton);
-}
+void TBoardFixture::Click(const QString& button) { QTest::mouseClick(Button(button), Qt::LeftButton); }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "board/Main.h"
-#include "widgets/bevelpanel.h"
 #include "boardcolours.h"
-#include "widgets/circleshape.h"
 #include "modalwatch.h"
 #include "scriptedrandom.h"
+#include "widgets/bevelpanel.h"
+#include "widgets/circleshape.h"
 
 #include <QColor>
 #include <QPushButton>

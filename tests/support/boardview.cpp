@@ -87,7 +87,8 @@ QList<TProbe> ColourBarAbove(int row)
     QList<TProbe> probes;
     for (int shape = 0; shape < ColourShapeCount; ++shape)
         probes << TProbe{QStringLiteral("colour bar's %1 above row %2").arg(ShapeName(shape)).arg(row),
-                         ColourShapeCentre(row, shape), {ShapeColour(shape)}};
+                         ColourShapeCentre(row, shape),
+                         {ShapeColour(shape)}};
     return probes;
 }
 
@@ -105,7 +106,8 @@ QList<TProbe> EntryRowOver(int row, const TFills& fills)
 {
     QList<TProbe> probes;
     for (int slot = 1; slot <= SlotCount; ++slot)
-        probes << TProbe{QStringLiteral("entry slot %1 over row %2").arg(slot).arg(row), EntrySlotCentre(row, slot),
+        probes << TProbe{QStringLiteral("entry slot %1 over row %2").arg(slot).arg(row),
+                         EntrySlotCentre(row, slot),
                          {fills[slot - 1]}};
     return probes;
 }
@@ -114,8 +116,8 @@ QList<TProbe> BoardPegsOf(int row, const TFills& fills)
 {
     QList<TProbe> probes;
     for (int slot = 1; slot <= SlotCount; ++slot)
-        probes << TProbe{QStringLiteral("board peg %1 of row %2").arg(slot).arg(row), PegCentre(row, slot),
-                         {fills[slot - 1]}};
+        probes << TProbe{
+            QStringLiteral("board peg %1 of row %2").arg(slot).arg(row), PegCentre(row, slot), {fills[slot - 1]}};
     return probes;
 }
 
@@ -168,7 +170,8 @@ QStringList SameAs(const QImage& view, const QImage& earlier, const QList<QPoint
     for (const QPoint& point : points) {
         if (PixelAt(view, point) != PixelAt(earlier, point))
             wrong << QStringLiteral("%1 at %2 shows %3, was %4")
-                         .arg(what, Where(point), ColourName(PixelAt(view, point)), ColourName(PixelAt(earlier, point)));
+                         .arg(what, Where(point), ColourName(PixelAt(view, point)),
+                              ColourName(PixelAt(earlier, point)));
     }
     return wrong;
 }

@@ -121,7 +121,9 @@ bool TRealGame::PressReaching(QPoint client, const QString& widget)
         const std::optional<QStringList> presses = LoggedPresses();
         if (!presses)
             return std::nullopt;
-        return presses->filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(widget) + QLatin1Char(' '))).size();
+        return presses
+            ->filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(widget) + QLatin1Char(' ')))
+            .size();
     };
     for (int attempt = 1; attempt <= 5; ++attempt) {
         const std::optional<qsizetype> before = pressesOnWidget();

@@ -55,17 +55,14 @@ QPoint TRealSoak::ReactivePlace()
 {
     switch (Below(6)) {
     case 0:
-    case 1:
-        return Middle(ColourShapeAt(knownRow_, Below(6)));
+    case 1: return Middle(ColourShapeAt(knownRow_, Below(6)));
     case 2:
-    case 3:
-        return Middle(EntrySlot(knownRow_, 1 + Below(SlotCount)));
+    case 3: return Middle(EntrySlot(knownRow_, 1 + Below(SlotCount)));
     case 4: {
         const QRect buttons[] = {NovoJogoButton, SubmeterButton, DesistirButton, HelpButton};
         return Middle(buttons[Below(4)]);
     }
-    default:
-        return {Below(ClientSize.width()), Below(ClientSize.height())};
+    default: return {Below(ClientSize.width()), Below(ClientSize.height())};
     }
 }
 
@@ -76,8 +73,7 @@ bool TRealSoak::Send(TEvent event)
         return windows.isEmpty() || game_.RequestClose(windows.last());
     };
     switch (event) {
-    case TEvent::PlainPress:
-        return game_.Press(ReactivePlace());
+    case TEvent::PlainPress: return game_.Press(ReactivePlace());
     case TEvent::OtherButtonPress: {
         // The draws in a fixed order, so that a seed replays the same session.
         const QPoint place = ReactivePlace();
@@ -87,22 +83,14 @@ bool TRealSoak::Send(TEvent event)
         const QString key = Pick({"shift", "ctrl", "alt"});
         return game_.Press(ReactivePlace(), {1, key, 1});
     }
-    case TEvent::DoubleClick:
-        return game_.Press(ReactivePlace(), {1, {}, 2});
-    case TEvent::PressOnSubmeter:
-        return game_.Press(Middle(SubmeterButton));
-    case TEvent::Letter:
-        return game_.Keys(Pick({"alt+n", "alt+d", "alt+d", "alt+x"}));
-    case TEvent::AltS:
-        return game_.Keys(QStringLiteral("alt+s"));
-    case TEvent::Key:
-        return game_.Keys(Pick({"Return", "Escape", "space", "Tab"}));
-    case TEvent::HelpAndLetter:
-        return game_.PressThenKeys(Middle(HelpButton), Pick({"alt+s", "alt+n", "alt+d"}));
-    case TEvent::CloseHelp:
-        return closeLast(HelpCaption);
-    case TEvent::CloseBoardCaption:
-        return closeLast(BoardCaption);
+    case TEvent::DoubleClick: return game_.Press(ReactivePlace(), {1, {}, 2});
+    case TEvent::PressOnSubmeter: return game_.Press(Middle(SubmeterButton));
+    case TEvent::Letter: return game_.Keys(Pick({"alt+n", "alt+d", "alt+d", "alt+x"}));
+    case TEvent::AltS: return game_.Keys(QStringLiteral("alt+s"));
+    case TEvent::Key: return game_.Keys(Pick({"Return", "Escape", "space", "Tab"}));
+    case TEvent::HelpAndLetter: return game_.PressThenKeys(Middle(HelpButton), Pick({"alt+s", "alt+n", "alt+d"}));
+    case TEvent::CloseHelp: return closeLast(HelpCaption);
+    case TEvent::CloseBoardCaption: return closeLast(BoardCaption);
     }
     return false;
 }
@@ -145,14 +133,14 @@ void TRealSoak::Checkpoint()
     // The board shows the game as it stands: the colour bar above the current
     // row with the entry row over it, or neither once the game has ended.
     QImage seen;
-    const QStringList wrong = WaitUntilSeen(
-        [this] { return game_.View(); },
-        [this](const QImage& view) {
-            if (BoardView::CurrentRow(view) || !game_.IsRunning())
-                return QStringList();
-            return QStringList{QStringLiteral("the board shows no clear current row")};
-        },
-        WaitMs, seen, picturePrefix_);
+    const QStringList wrong
+        = WaitUntilSeen([this] { return game_.View(); },
+                        [this](const QImage& view) {
+                            if (BoardView::CurrentRow(view) || !game_.IsRunning())
+                                return QStringList();
+                            return QStringList{QStringLiteral("the board shows no clear current row")};
+                        },
+                        WaitMs, seen, picturePrefix_);
     if (!game_.IsRunning())
         return;
     QVERIFY_NOTHING_WRONG(wrong);
@@ -162,14 +150,14 @@ void TRealSoak::Checkpoint()
     // checkpoint closed what it saw, and that window takes the press.
     QVERIFY2(game_.PressReaching(Middle(NovoJogoButton), QStringLiteral("btNovoJogo")),
              "the press on \"Novo Jogo\" never reached it");
-    QVERIFY_NOTHING_WRONG(WaitUntilSeen(
-        [this] { return game_.View(); },
-        [this](const QImage& view) {
-            if (BoardView::CurrentRow(view) == std::optional<int>(1) || !game_.IsRunning())
-                return QStringList();
-            return QStringList{QStringLiteral("\"Novo Jogo\" brought no clear row 1")};
-        },
-        WaitMs, seen, picturePrefix_));
+    QVERIFY_NOTHING_WRONG(WaitUntilSeen([this] { return game_.View(); },
+                                        [this](const QImage& view) {
+                                            if (BoardView::CurrentRow(view) == std::optional<int>(1)
+                                                || !game_.IsRunning())
+                                                return QStringList();
+                                            return QStringList{QStringLiteral("\"Novo Jogo\" brought no clear row 1")};
+                                        },
+                                        WaitMs, seen, picturePrefix_));
     knownRow_ = 1;
     const QString keep = qEnvironmentVariable("REALSOAK_SAVE_PREFIX");
     if (!keep.isEmpty())
@@ -206,10 +194,9 @@ void TRealSoak::Play()
         }
         QVERIFY2(sent, qPrintable(QStringLiteral("event %1 (%2) could not be sent").arg(event).arg(kind.Name)));
         const qsizetype helpWindows = game_.Windows(HelpCaption).size();
-        QVERIFY2(helpWindows <= 1, qPrintable(QStringLiteral("%1 help windows after event %2 (%3)")
-                                                  .arg(helpWindows)
-                                                  .arg(event)
-                                                  .arg(kind.Name)));
+        QVERIFY2(helpWindows <= 1,
+                 qPrintable(
+                     QStringLiteral("%1 help windows after event %2 (%3)").arg(helpWindows).arg(event).arg(kind.Name)));
         if (event % EventsBetweenCheckpoints == 0) {
             Checkpoint();
             if (QTest::currentTestFailed()) {
@@ -233,6 +220,6 @@ void TRealSoak::Play()
         QVERIFY2(game_.SanitizerReports().isEmpty(), qPrintable(game_.Log()));
         CountPresses();
     }
-    qInfo("%d events, %d runs of the program, %d checkpoints, %d presses on the program's widgets in %.1f s",
-          events_, runs_, checkpoints_, widgetPresses_, clock.elapsed() / 1000.0);
+    qInfo("%d events, %d runs of the program, %d checkpoints, %d presses on the program's widgets in %.1f s", events_,
+          runs_, checkpoints_, widgetPresses_, clock.elapsed() / 1000.0);
 }

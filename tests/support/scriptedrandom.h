@@ -24,7 +24,8 @@ public:
     enum TCount { CountOn, RestartCountAtReseed };
 
     explicit TScriptedRandom(QList<int> script = {}, TCount count = CountOn)
-        : script_(std::move(script)), count_(count)
+        : script_(std::move(script)),
+          count_(count)
     {
     }
 

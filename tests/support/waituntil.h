@@ -60,9 +60,9 @@ inline QStringList WaitUntilSeen(const std::function<QImage()>& take,
 }
 
 // Fails the test function with everything found wrong, one item a line.
-#define QVERIFY_NOTHING_WRONG(wrongList)                                                                            \
-    do {                                                                                                             \
-        const QStringList wrong_ = (wrongList);                                                                      \
-        if (!wrong_.isEmpty())                                                                                       \
-            QFAIL(qPrintable(wrong_.join(QStringLiteral("\n   "))));                                                 \
+#define QVERIFY_NOTHING_WRONG(wrongList)                                                                               \
+    do {                                                                                                               \
+        const QStringList wrong_ = (wrongList);                                                                        \
+        if (!wrong_.isEmpty())                                                                                         \
+            QFAIL(qPrintable(wrong_.join(QStringLiteral("\n   "))));                                                   \
     } while (false)

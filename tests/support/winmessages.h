@@ -10,9 +10,5 @@ inline const QByteArray LuckyWinMessageText = "Pura Sorte !!!";
 
 // After a win at tries 2 to 10, by the draw of 5 that picks them.
 inline const QByteArray WinMessageTexts[5] = {
-    "Golpe de mestre !!",
-    "Boa estratégia !!",
-    "Muito fácil !!",
-    "Bem pensado !!",
-    "Nada impossível de se resolver !!",
+    "Golpe de mestre !!", "Boa estratégia !!", "Muito fácil !!", "Bem pensado !!", "Nada impossível de se resolver !!",
 };

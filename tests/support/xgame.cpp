@@ -19,8 +19,8 @@ bool TXGame::Launch(const QStringList& launcher, const QString& program)
 bool TXGame::WaitForBoard()
 {
     place_ = {};
-    const auto board =
-        session_.WaitForWindow(RealProgram::CaptionPattern(RealProgram::BoardCaption), RealProgram::StartWaitMs);
+    const auto board
+        = session_.WaitForWindow(RealProgram::CaptionPattern(RealProgram::BoardCaption), RealProgram::StartWaitMs);
     if (!board) {
         SetError(QStringLiteral("no board window was shown"));
         return false;

@@ -11,7 +11,10 @@ class TXSession;
 // screen.
 class TXGame : public TRealGame {
 public:
-    explicit TXGame(const TXSession& session) : session_(session) {}
+    explicit TXGame(const TXSession& session)
+        : session_(session)
+    {
+    }
     ~TXGame() override;
 
     bool Start(const QString& program, const QProcessEnvironment& extra = {}) override;

@@ -35,7 +35,10 @@ TXSession::TXSession(int width, int height)
     display_ = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
 }
 
-TXSession::TXSession() : TXSession(RealProgram::ScreenSize.width(), RealProgram::ScreenSize.height()) {}
+TXSession::TXSession()
+    : TXSession(RealProgram::ScreenSize.width(), RealProgram::ScreenSize.height())
+{
+}
 
 TXSession::~TXSession()
 {
@@ -94,10 +97,9 @@ std::unique_ptr<QProcess> TXSession::StartWindowManager() const
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("HOME"), runtimeDir_.path());
     extra.insert(QStringLiteral("XDG_CONFIG_HOME"), runtimeDir_.path());
-    auto manager = Start(QStringLiteral("openbox"),
-                         {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
-                          QStringLiteral("touch '%1'").arg(ready)},
-                         extra);
+    auto manager = Start(
+        QStringLiteral("openbox"),
+        {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch '%1'").arg(ready)}, extra);
     QElapsedTimer clock;
     clock.start();
     while (!QFile::exists(ready) && manager->state() == QProcess::Running && clock.elapsed() < 15000)
@@ -186,7 +188,8 @@ bool TXSession::Key(const QString& keys) const
 
 bool TXSession::Focus(qulonglong window) const
 {
-    return Run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)})
+    return Run(QStringLiteral("xdotool"),
+               {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)})
         .has_value();
 }
 
@@ -198,11 +201,11 @@ QImage TXSession::Screenshot() const
     QImage image;
     if (!xcb_connection_has_error(connection)) {
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        xcb_get_image_reply_t* reply = xcb_get_image_reply(
-            connection,
-            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, screen->width_in_pixels,
-                          screen->height_in_pixels, ~0u),
-            nullptr);
+        xcb_get_image_reply_t* reply
+            = xcb_get_image_reply(connection,
+                                  xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
+                                                screen->width_in_pixels, screen->height_in_pixels, ~0u),
+                                  nullptr);
         // The server's 24-bit screens hold a pixel in 32 bits, blue first.
         if (reply && reply->depth == 24
             && xcb_get_image_data_length(reply) == int(screen->width_in_pixels) * screen->height_in_pixels * 4) {

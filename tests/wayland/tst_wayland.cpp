@@ -44,7 +44,6 @@ QPoint EntrySlotRim(int slot) { return EntrySlotCentre(slot) - QPoint(0, Board::
 QPoint HiddenPegCentre(int slot) { return Board::Middle(Board::HiddenPeg(slot)); }
 constexpr QPoint HelpButtonCentre = Board::Middle(Board::HelpButton);
 
-
 QRgb PixelAt(const QImage& view, QPoint point)
 {
     return view.rect().contains(point) ? (view.pixel(point) | 0xff000000u) : 0;

@@ -110,8 +110,8 @@ std::optional<QRect> FindBoard(const QImage& screen)
             bool all = true;
             for (int shape = 0; all && shape < int(std::size(Board::ColourBarShapes)); ++shape) {
                 const QPoint at = origin + Board::Middle(Board::ColourShapeAt(1, shape));
-                all = screen.rect().contains(at) &&
-                      (screen.pixel(at) | 0xff000000u) == CodeColours[Board::ColourBarShapes[shape].Code].Rgb;
+                all = screen.rect().contains(at)
+                    && (screen.pixel(at) | 0xff000000u) == CodeColours[Board::ColourBarShapes[shape].Code].Rgb;
             }
             if (all) {
                 sum += origin;
@@ -184,16 +184,15 @@ bool TestWeston::WaitForGone(const QString& title)
 
 QStringList TestWeston::WaitUntil(const std::function<QStringList(const QImage&, const QRect&)>& check)
 {
-    return WaitUntilSeen(
-        [this] { return session_->Screenshot(); },
-        [&](const QImage& screen) {
-            const auto place = FindBoard(screen);
-            if (!place)
-                return QStringList{QStringLiteral("no board with a fresh try on the screen")};
-            seenPlace_ = *place;
-            return check(screen, *place);
-        },
-        WaitMs, seen_, QStringLiteral("weston"));
+    return WaitUntilSeen([this] { return session_->Screenshot(); },
+                         [&](const QImage& screen) {
+                             const auto place = FindBoard(screen);
+                             if (!place)
+                                 return QStringList{QStringLiteral("no board with a fresh try on the screen")};
+                             seenPlace_ = *place;
+                             return check(screen, *place);
+                         },
+                         WaitMs, seen_, QStringLiteral("weston"));
 }
 
 void TestWeston::Keep(const QString& name) const

@@ -42,12 +42,12 @@ void WriteBmp(const QString& path, const IndexedImage& image, int bitsPerPixel)
     Put32(out, image.height); // positive: the bottom row comes first
     Put16(out, 1);
     Put16(out, bitsPerPixel);
-    Put32(out, 0);            // BI_RGB, uncompressed
+    Put32(out, 0); // BI_RGB, uncompressed
     Put32(out, pixelBytes);
-    Put32(out, 3780);         // 96 pixels per inch
+    Put32(out, 3780); // 96 pixels per inch
     Put32(out, 3780);
-    Put32(out, colours);      // colours used: the whole palette
-    Put32(out, 0);            // all colours important
+    Put32(out, colours); // colours used: the whole palette
+    Put32(out, 0);       // all colours important
 
     for (QRgb c : image.palette) {
         out.append(char(qBlue(c)));

@@ -2,10 +2,7 @@
 
 #include <QGradient>
 
-void PainterCanvas::Fill(const QPainterPath& path, const QBrush& brush)
-{
-    painter_.fillPath(path, brush);
-}
+void PainterCanvas::Fill(const QPainterPath& path, const QBrush& brush) { painter_.fillPath(path, brush); }
 
 void PainterCanvas::Stroke(const QPainterPath& path, const QColor& color, qreal width)
 {
@@ -39,19 +36,16 @@ QString PathData(const QPainterPath& path)
                 data += "Z";
             data += "M" + Number(e.x) + " " + Number(e.y);
             break;
-        case QPainterPath::LineToElement:
-            data += "L" + Number(e.x) + " " + Number(e.y);
-            break;
+        case QPainterPath::LineToElement: data += "L" + Number(e.x) + " " + Number(e.y); break;
         case QPainterPath::CurveToElement: {
             const QPainterPath::Element c2 = path.elementAt(i + 1);
             const QPainterPath::Element end = path.elementAt(i + 2);
             data += "C" + Number(e.x) + " " + Number(e.y) + " " + Number(c2.x) + " " + Number(c2.y) + " "
-                  + Number(end.x) + " " + Number(end.y);
+                + Number(end.x) + " " + Number(end.y);
             i += 2;
             break;
         }
-        case QPainterPath::CurveToDataElement:
-            break;
+        case QPainterPath::CurveToDataElement: break;
         }
     }
     return data + "Z";
@@ -72,7 +66,9 @@ QString Stops(const QGradient& gradient)
 } // namespace
 
 SvgCanvas::SvgCanvas(qreal units, int pixels, const QString& title)
-    : units_(units), pixels_(pixels), title_(title)
+    : units_(units),
+      pixels_(pixels),
+      title_(title)
 {
 }
 
@@ -89,14 +85,14 @@ QString SvgCanvas::Paint(const QBrush& brush)
     if (brush.style() == Qt::LinearGradientPattern) {
         const auto* g = static_cast<const QLinearGradient*>(brush.gradient());
         defs_ += "<linearGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" x1=\"" + Number(g->start().x())
-               + "\" y1=\"" + Number(g->start().y()) + "\" x2=\"" + Number(g->finalStop().x()) + "\" y2=\""
-               + Number(g->finalStop().y()) + "\">" + Stops(*g) + "</linearGradient>\n";
+            + "\" y1=\"" + Number(g->start().y()) + "\" x2=\"" + Number(g->finalStop().x()) + "\" y2=\""
+            + Number(g->finalStop().y()) + "\">" + Stops(*g) + "</linearGradient>\n";
     } else if (brush.style() == Qt::RadialGradientPattern) {
         const auto* g = static_cast<const QRadialGradient*>(brush.gradient());
         defs_ += "<radialGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" cx=\"" + Number(g->center().x())
-               + "\" cy=\"" + Number(g->center().y()) + "\" r=\"" + Number(g->radius()) + "\" fx=\""
-               + Number(g->focalPoint().x()) + "\" fy=\"" + Number(g->focalPoint().y()) + "\">" + Stops(*g)
-               + "</radialGradient>\n";
+            + "\" cy=\"" + Number(g->center().y()) + "\" r=\"" + Number(g->radius()) + "\" fx=\""
+            + Number(g->focalPoint().x()) + "\" fy=\"" + Number(g->focalPoint().y()) + "\">" + Stops(*g)
+            + "</radialGradient>\n";
     } else {
         qFatal("SvgCanvas: unsupported brush style %d", int(brush.style()));
     }
@@ -112,7 +108,7 @@ void SvgCanvas::Fill(const QPainterPath& path, const QBrush& brush)
 void SvgCanvas::Stroke(const QPainterPath& path, const QColor& color, qreal width)
 {
     QString attributes = "fill=\"none\" stroke=\"" + Hex(color) + "\" stroke-width=\"" + Number(width)
-                       + "\" stroke-linejoin=\"round\" stroke-linecap=\"round\"";
+        + "\" stroke-linejoin=\"round\" stroke-linecap=\"round\"";
     if (color.alpha() != 255)
         attributes += " stroke-opacity=\"" + Number(color.alphaF()) + "\"";
     body_ += "<path " + attributes + " d=\"" + PathData(path) + "\"/>\n";
@@ -122,9 +118,9 @@ QString SvgCanvas::Document() const
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
-         + QString::number(pixels_) + "\" height=\"" + QString::number(pixels_) + "\" viewBox=\"0 0 "
-         + Number(units_) + " " + Number(units_) + "\">\n<title>" + title_ + "</title>\n<defs>\n" + defs_
-         + "</defs>\n" + body_ + "</svg>\n";
+        + QString::number(pixels_) + "\" height=\"" + QString::number(pixels_) + "\" viewBox=\"0 0 " + Number(units_)
+        + " " + Number(units_) + "\">\n<title>" + title_ + "</title>\n<defs>\n" + defs_ + "</defs>\n" + body_
+        + "</svg>\n";
 }
 
 QPainterPath RoundedRect(const QRectF& rect, qreal radius)

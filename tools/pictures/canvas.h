@@ -9,8 +9,7 @@
 #include <QPainterPath>
 #include <QString>
 
-class Canvas
-{
+class Canvas {
 public:
     virtual ~Canvas() = default;
     // Fills `path` with a solid colour or a linear or radial gradient.
@@ -19,10 +18,12 @@ public:
     virtual void Stroke(const QPainterPath& path, const QColor& color, qreal width) = 0;
 };
 
-class PainterCanvas final : public Canvas
-{
+class PainterCanvas final : public Canvas {
 public:
-    explicit PainterCanvas(QPainter& painter) : painter_(painter) {}
+    explicit PainterCanvas(QPainter& painter)
+        : painter_(painter)
+    {
+    }
     void Fill(const QPainterPath& path, const QBrush& brush) override;
     void Stroke(const QPainterPath& path, const QColor& color, qreal width) override;
 
@@ -30,8 +31,7 @@ private:
     QPainter& painter_;
 };
 
-class SvgCanvas final : public Canvas
-{
+class SvgCanvas final : public Canvas {
 public:
     // `units`: the side of the square design space (the view box);
     // `pixels`: the nominal width and height written into the file.

@@ -100,7 +100,8 @@ QPainterPath PixelArt(QPointF origin, qreal unit, std::initializer_list<const ch
 // pixels with its top-left corner at `origin`.
 QPainterPath SmallQuestionMark(QPointF origin)
 {
-    return PixelArt(origin, 1, {".####.", "##..##", "....##", "...##.", "..##..", "..##..", "......", "..##..", "..##.."});
+    return PixelArt(origin, 1,
+                    {".####.", "##..##", "....##", "...##.", "..##..", "..##..", "......", "..##..", "..##.."});
 }
 
 // The help mark: a yellow disc with a red question mark, or its grey
@@ -124,9 +125,10 @@ void DrawHelpDisc(Canvas& canvas, const Faces& faces, QPointF centre, qreal radi
     if (pixelMark)
         canvas.Fill(SmallQuestionMark(centre + QPointF(-3, -5)), ink);
     else
-        canvas.Fill(TextPath(faces.question, QStringLiteral("?"),
-                             QRectF(centre.x() - 0.42 * radius, centre.y() - 0.66 * radius, 0.84 * radius, 1.3 * radius)),
-                    ink);
+        canvas.Fill(
+            TextPath(faces.question, QStringLiteral("?"),
+                     QRectF(centre.x() - 0.42 * radius, centre.y() - 0.66 * radius, 0.84 * radius, 1.3 * radius)),
+            ink);
 }
 
 } // namespace
@@ -136,7 +138,8 @@ void Lid::Draw(Canvas& canvas, const Faces& faces)
     const QRectF all(0, 0, Width, Height);
     QPainterPath whole;
     whole.addRect(all);
-    canvas.Fill(whole, Vertical(0, Height, {{0, QColor(64, 54, 150)}, {0.55, QColor(34, 26, 96)}, {1, QColor(16, 11, 52)}}));
+    canvas.Fill(whole,
+                Vertical(0, Height, {{0, QColor(64, 54, 150)}, {0.55, QColor(34, 26, 96)}, {1, QColor(16, 11, 52)}}));
 
     QRadialGradient glow(QPointF(Width / 2, Height * 0.45), Width * 0.42);
     glow.setColorAt(0, QColor(150, 120, 255, 110));
@@ -178,8 +181,9 @@ void DrawFlatMainIcon(Canvas& canvas, Detail detail)
     const QRectF tile = small ? QRectF(0, 0, 32, 32) : QRectF(1, 1, 30, 30);
     const QColor outline(12, 8, 40);
     canvas.Fill(RoundedRect(tile, 5.5), QColor(46, 38, 122));
-    canvas.Stroke(Line(QPointF(tile.left() + 5, tile.top() + 1.5 * px), QPointF(tile.right() - 5, tile.top() + 1.5 * px)),
-                  QColor(92, 80, 188), px);
+    canvas.Stroke(
+        Line(QPointF(tile.left() + 5, tile.top() + 1.5 * px), QPointF(tile.right() - 5, tile.top() + 1.5 * px)),
+        QColor(92, 80, 188), px);
     canvas.Stroke(RoundedRect(tile.adjusted(px / 2, px / 2, -px / 2, -px / 2), 5), outline, px);
 
     const std::array<QColor, 4> colours{Red, Yellow, Lime, Aqua};
@@ -214,7 +218,8 @@ void DrawFlatMainIcon(Canvas& canvas, Detail detail)
     canvas.Stroke(Line(QPointF(6, 27.5), QPointF(26, 27.5)), QColor(150, 150, 162), 1);
     canvas.Stroke(RoundedRect(strip.adjusted(0.5, 0.5, -0.5, -0.5), 3.5), outline, 1);
     for (int i = 0; i < 4; ++i)
-        canvas.Fill(PixelArt(QPointF(5 + 6 * i, 23), 1, {".##.", "####", "####", ".##."}), i < 2 ? Qt::black : Qt::white);
+        canvas.Fill(PixelArt(QPointF(5 + 6 * i, 23), 1, {".##.", "####", "####", ".##."}),
+                    i < 2 ? Qt::black : Qt::white);
 }
 
 } // namespace
@@ -277,7 +282,8 @@ void HelpIcon::Draw(Canvas& canvas, const Faces& faces, Detail detail)
 
     // The help mark on the cover.
     if (detail == Detail::Small) {
-        canvas.Fill(PixelArt(QPointF(12, 8), 2, {".##.", "#..#", "..#.", ".#..", "....", ".#.."}), QColor(255, 230, 40));
+        canvas.Fill(PixelArt(QPointF(12, 8), 2, {".##.", "#..#", "..#.", ".#..", "....", ".#.."}),
+                    QColor(255, 230, 40));
         return;
     }
     DrawHelpDisc(canvas, faces, QPointF(16, 15), 7, true, detail == Detail::Normal);

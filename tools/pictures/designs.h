@@ -7,8 +7,7 @@
 
 #include <QRawFont>
 
-struct Faces
-{
+struct Faces {
     QRawFont title;    // the game's name on the lid
     QRawFont question; // the question marks
 };
@@ -19,19 +18,19 @@ namespace Lid {
 constexpr qreal Width = 164;
 constexpr qreal Height = 42;
 void Draw(Canvas& canvas, const Faces& faces);
-}
+} // namespace Lid
 
 namespace HelpGlyph {
 constexpr qreal Side = 16; // one half: the glyph is two of these side by side
 void Draw(Canvas& canvas, const Faces& faces, bool enabled, Detail detail);
-}
+} // namespace HelpGlyph
 
 namespace MainIcon {
 constexpr qreal Side = 32;
 void Draw(Canvas& canvas, const Faces& faces, Detail detail);
-}
+} // namespace MainIcon
 
 namespace HelpIcon {
 constexpr qreal Side = 32;
 void Draw(Canvas& canvas, const Faces& faces, Detail detail);
-}
+} // namespace HelpIcon

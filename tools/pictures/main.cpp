@@ -15,10 +15,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRawFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 
 #include <functional>
 
@@ -54,10 +54,7 @@ void SavePng(const QImage& image, const QString& path)
         qFatal("Cannot write %s", qPrintable(path));
 }
 
-Detail DetailFor(int pixels)
-{
-    return pixels <= 16 ? Detail::Small : pixels <= 32 ? Detail::Normal : Detail::Large;
-}
+Detail DetailFor(int pixels) { return pixels <= 16 ? Detail::Small : pixels <= 32 ? Detail::Normal : Detail::Large; }
 
 } // namespace
 

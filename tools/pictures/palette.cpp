@@ -7,8 +7,7 @@
 
 namespace {
 
-struct Entry
-{
+struct Entry {
     QRgb colour;
     int count;
 };
@@ -100,7 +99,9 @@ int ColourDistance(QRgb a, QRgb b)
 }
 
 Quantizer::Quantizer(const QImage& image, int paletteSize, const QRgb* transparentKey)
-    : image_(image.convertToFormat(QImage::Format_ARGB32)), paletteSize_(paletteSize), keyed_(transparentKey != nullptr)
+    : image_(image.convertToFormat(QImage::Format_ARGB32)),
+      paletteSize_(paletteSize),
+      keyed_(transparentKey != nullptr)
 {
     result_.width = image_.width();
     result_.height = image_.height();

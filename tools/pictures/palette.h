@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-struct IndexedImage
-{
+struct IndexedImage {
     int width = 0;
     int height = 0;
     QVector<QRgb> palette;
@@ -19,8 +18,7 @@ struct IndexedImage
 // Perceptually weighted squared distance between two colours.
 int ColourDistance(QRgb a, QRgb b);
 
-class Quantizer
-{
+class Quantizer {
 public:
     // `image` is a rendering with straight (not premultiplied) alpha. Pixels
     // whose alpha is below one half become `transparentKey` when one is given

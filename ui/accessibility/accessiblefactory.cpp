@@ -1,10 +1,10 @@
 #include "accessibility/accessiblefactory.h"
 
-#include "widgets/bevelpanel.h"
-#include "widgets/circleshape.h"
 #include "accessibility/circleshapeaccessible.h"
 #include "accessibility/passiveaccessible.h"
 #include "accessibility/shownwatch.h"
+#include "widgets/bevelpanel.h"
+#include "widgets/circleshape.h"
 
 #include <QAccessible>
 

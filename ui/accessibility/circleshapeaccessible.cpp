@@ -2,12 +2,12 @@
 
 #include "widgets/circleshape.h"
 
-TCircleShapeAccessible::TCircleShapeAccessible(TCircleShape* shape) : TPassiveAccessible(shape, QAccessible::Graphic) {}
-
-const TCircleShape* TCircleShapeAccessible::shape() const
+TCircleShapeAccessible::TCircleShapeAccessible(TCircleShape* shape)
+    : TPassiveAccessible(shape, QAccessible::Graphic)
 {
-    return static_cast<const TCircleShape*>(widget());
 }
+
+const TCircleShape* TCircleShapeAccessible::shape() const { return static_cast<const TCircleShape*>(widget()); }
 
 QString TCircleShapeAccessible::text(QAccessible::Text kind) const
 {

@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
-TPassiveAccessible::TPassiveAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+TPassiveAccessible::TPassiveAccessible(QWidget* widget, QAccessible::Role role)
+    : QAccessibleWidget(widget, role)
+{
+}
 
 void* TPassiveAccessible::interface_cast(QAccessible::InterfaceType kind)
 {

@@ -49,8 +49,7 @@ bool TShownWatch::eventFilter(QObject* watched, QEvent* event)
             Check();
         CheckSoon();
         break;
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

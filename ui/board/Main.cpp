@@ -1,17 +1,17 @@
 #include "board/Main.h"
 
-#include "windows/apptitle.h"
-#include "widgets/bevelpanel.h"
 #include "board/boardspeech.h"
-#include "widgets/centredmessagebox.h"
-#include "widgets/circleshape.h"
-#include "windows/help.h"
 #include "look/layoutfont.h"
-#include "widgets/mnemonics.h"
 #include "look/pictures.h"
-#include "windowsystem/screencentre.h"
 #include "rules/submission.h"
 #include "ui_Main.h"
+#include "widgets/bevelpanel.h"
+#include "widgets/centredmessagebox.h"
+#include "widgets/circleshape.h"
+#include "widgets/mnemonics.h"
+#include "windows/apptitle.h"
+#include "windows/help.h"
+#include "windowsystem/screencentre.h"
 
 #include <QBitmap>
 #include <QPointer>
@@ -64,10 +64,10 @@ TBevelPanel* NewBoardPanel(QWidget* parent, const QString& name, QRect place)
 
 } // namespace
 
-
 TGame::TGame(QWidget* parent, TRandomSource& random)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint),
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::TGame>()),
       random_(random)
 {
@@ -135,12 +135,12 @@ void TGame::BuildBoardRows()
             SpeakAsResultHole(*NewBoardShape(results, Composed("r", row, hole),
                                              QRect(HolePlaces[hole - 1], QSize(HoleSize, HoleSize))),
                               row, hole);
-        auto* board = NewBoardPanel(ui->Panel1, Composed("pp", row),
-                                    QRect(BoardPanelLeft, top, BoardPanelWidth, RowHeight));
+        auto* board
+            = NewBoardPanel(ui->Panel1, Composed("pp", row), QRect(BoardPanelLeft, top, BoardPanelWidth, RowHeight));
         for (int slot = 1; slot <= SlotCount; ++slot)
-            SpeakAsBoardPeg(*NewBoardShape(board, Composed("p", row, slot),
-                                           QRect(PegLefts[slot - 1], PegTop, PegSize, PegSize)),
-                            row, slot);
+            SpeakAsBoardPeg(
+                *NewBoardShape(board, Composed("p", row, slot), QRect(PegLefts[slot - 1], PegTop, PegSize, PegSize)),
+                row, slot);
         SpeakAsBoardRow(*board, *results, row);
         results->stackUnder(ui->lidPanel);
         board->stackUnder(ui->lidPanel);
@@ -172,10 +172,7 @@ void TGame::SetLidPicture()
     ui->Tampa->setPixmap(PictureForScale(QStringLiteral(":/pictures/lid.bmp"), devicePixelRatioF()));
 }
 
-TCircleShape* TGame::Shape(const QString& name) const
-{
-    return ui->Panel1->findChild<TCircleShape*>(name);
-}
+TCircleShape* TGame::Shape(const QString& name) const { return ui->Panel1->findChild<TCircleShape*>(name); }
 
 TBevelPanel* TGame::Panel(const QString& name) const
 {
@@ -225,10 +222,7 @@ void TGame::FirstActivation()
     FormActivate();
 }
 
-void TGame::FormActivate()
-{
-    StartNewGame();
-}
+void TGame::FormActivate() { StartNewGame(); }
 
 void TGame::StartNewGame()
 {
@@ -411,10 +405,7 @@ void TGame::DesisitirClick()
     ui->btSubmeter->setEnabled(false);
 }
 
-void TGame::btSairClick()
-{
-    close();
-}
+void TGame::btSairClick() { close(); }
 
 void TGame::sbHelpClick()
 {

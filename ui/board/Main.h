@@ -1,9 +1,9 @@
 #pragma once
 
 #include "rules/gamestate.h"
-#include "widgets/mousepress.h"
 #include "rules/randomsource.h"
 #include "rules/submission.h"
+#include "widgets/mousepress.h"
 
 #include <QWidget>
 #include <memory>
@@ -51,12 +51,36 @@ private:
     void Atual2MouseDown(const TMousePress& press) { EntrySlotMouseDown(2, press); }
     void Atual3MouseDown(const TMousePress& press) { EntrySlotMouseDown(3, press); }
     void Atual4MouseDown(const TMousePress& press) { EntrySlotMouseDown(4, press); }
-    void sbAzulPiscinaMouseDown(const TMousePress& press) { if (press.IsPlainLeft()) sbAzulPiscinaClick(); }
-    void sbVerdeMouseDown(const TMousePress& press) { if (press.IsPlainLeft()) sbVerdeClick(); }
-    void sbVermelhoMouseDown(const TMousePress& press) { if (press.IsPlainLeft()) sbVermelhoClick(); }
-    void sbLilasMouseDown(const TMousePress& press) { if (press.IsPlainLeft()) sbLilasClick(); }
-    void Shape5MouseDown(const TMousePress& press) { if (press.IsPlainLeft()) sbAzulClick(); }
-    void sbAmareloMouseDown(const TMousePress& press) { if (press.IsPlainLeft()) sbAmareloClick(); }
+    void sbAzulPiscinaMouseDown(const TMousePress& press)
+    {
+        if (press.IsPlainLeft())
+            sbAzulPiscinaClick();
+    }
+    void sbVerdeMouseDown(const TMousePress& press)
+    {
+        if (press.IsPlainLeft())
+            sbVerdeClick();
+    }
+    void sbVermelhoMouseDown(const TMousePress& press)
+    {
+        if (press.IsPlainLeft())
+            sbVermelhoClick();
+    }
+    void sbLilasMouseDown(const TMousePress& press)
+    {
+        if (press.IsPlainLeft())
+            sbLilasClick();
+    }
+    void Shape5MouseDown(const TMousePress& press)
+    {
+        if (press.IsPlainLeft())
+            sbAzulClick();
+    }
+    void sbAmareloMouseDown(const TMousePress& press)
+    {
+        if (press.IsPlainLeft())
+            sbAmareloClick();
+    }
 
     // Colour choice routines, one per colour of the bar.
     void sbAzulPiscinaClick() { PaintSelectedSlot(pcAzulPiscina); }

@@ -1,7 +1,7 @@
 #include "board/boardspeech.h"
 
-#include "widgets/circleshape.h"
 #include "rules/colourwords.h"
+#include "widgets/circleshape.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -87,7 +87,8 @@ void SpeakAsHiddenPeg(TCircleShape& peg, int number)
 
 void SpeakAsColourChoice(TCircleShape& shape)
 {
-    shape.setNamer([](const TCircleShape& colour) { return QStringLiteral("Cor %1").arg(FillWord(colour.brushColor())); });
+    shape.setNamer(
+        [](const TCircleShape& colour) { return QStringLiteral("Cor %1").arg(FillWord(colour.brushColor())); });
 }
 
 void SpeakAsGameWindow()

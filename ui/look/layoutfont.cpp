@@ -7,10 +7,8 @@ namespace {
 QStringList Families(TLayoutFace face)
 {
     switch (face) {
-    case TLayoutFace::Arial:
-        return {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")};
-    case TLayoutFace::MSSansSerif:
-        return {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")};
+    case TLayoutFace::Arial: return {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")};
+    case TLayoutFace::MSSansSerif: return {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")};
     case TLayoutFace::NarrowSans:
         // In the common sans faces each long line of the rules wraps once
         // more and leaves a stub; a narrow cut at the same height does not.

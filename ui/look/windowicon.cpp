@@ -25,8 +25,8 @@ QIcon WindowIcon(const QString& picture, const QString& renderingPrefix)
         if (!file.startsWith(renderingPrefix) || !file.endsWith(suffix))
             continue;
         bool isSize = false;
-        const int size = file.mid(renderingPrefix.size(), file.size() - renderingPrefix.size() - suffix.size())
-                             .toInt(&isSize);
+        const int size
+            = file.mid(renderingPrefix.size(), file.size() - renderingPrefix.size() - suffix.size()).toInt(&isSize);
         if (isSize && size != base.width() && size <= LargestWindowIcon)
             icon.addPixmap(LoadPicture(renderings.filePath(file)));
     }

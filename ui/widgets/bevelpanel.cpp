@@ -23,7 +23,8 @@ void DrawBevel(QPainter& painter, const QRect& rect, TBevelPanel::Bevel bevel, c
 
 } // namespace
 
-TBevelPanel::TBevelPanel(QWidget* parent) : QWidget(parent)
+TBevelPanel::TBevelPanel(QWidget* parent)
+    : QWidget(parent)
 {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
@@ -47,10 +48,7 @@ void TBevelPanel::setBorderWidth(int width)
     update();
 }
 
-int TBevelPanel::frameWidth() const
-{
-    return (outer_ != None ? 1 : 0) + border_ + (inner_ != None ? 1 : 0);
-}
+int TBevelPanel::frameWidth() const { return (outer_ != None ? 1 : 0) + border_ + (inner_ != None ? 1 : 0); }
 
 void TBevelPanel::paintEvent(QPaintEvent*)
 {

@@ -5,7 +5,10 @@
 #include <QPainter>
 
 // The shape paints the circle alone; its corners show the parent beneath.
-TCircleShape::TCircleShape(QWidget* parent) : QWidget(parent) {}
+TCircleShape::TCircleShape(QWidget* parent)
+    : QWidget(parent)
+{
+}
 
 void TCircleShape::setBrushColor(const QColor& color)
 {
@@ -70,15 +73,9 @@ void TCircleShape::paintEvent(QPaintEvent*)
     painter.drawEllipse(QRectF(0.5, 0.5, side - 1.0, side - 1.0));
 }
 
-void TCircleShape::mousePressEvent(QMouseEvent* event)
-{
-    report(event, false);
-}
+void TCircleShape::mousePressEvent(QMouseEvent* event) { report(event, false); }
 
-void TCircleShape::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    report(event, true);
-}
+void TCircleShape::mouseDoubleClickEvent(QMouseEvent* event) { report(event, true); }
 
 void TCircleShape::report(const QMouseEvent* event, bool doubleClick)
 {

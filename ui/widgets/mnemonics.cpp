@@ -10,7 +10,9 @@ namespace {
 constexpr int PressedLookMs = 100;
 } // namespace
 
-TMnemonicsInLayoutOrder::TMnemonicsInLayoutOrder(QWidget* window) : QObject(window), window_(window)
+TMnemonicsInLayoutOrder::TMnemonicsInLayoutOrder(QWidget* window)
+    : QObject(window),
+      window_(window)
 {
     const QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
     for (QAbstractButton* button : buttons) {

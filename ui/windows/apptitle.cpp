@@ -17,12 +17,6 @@ QString TitleFromExecutableName(const QString& executablePath)
     return name.left(firstLength) + name.mid(firstLength).toLower();
 }
 
-QString ApplicationTitle()
-{
-    return QCoreApplication::applicationName();
-}
+QString ApplicationTitle() { return QCoreApplication::applicationName(); }
 
-QIcon ApplicationIcon()
-{
-    return WindowIcon(QStringLiteral(":/pictures/mainicon.bmp"), QStringLiteral("trovana-"));
-}
+QIcon ApplicationIcon() { return WindowIcon(QStringLiteral(":/pictures/mainicon.bmp"), QStringLiteral("trovana-")); }

@@ -1,22 +1,21 @@
 #include "windows/help.h"
 
-#include "windows/apptitle.h"
 #include "look/layoutfont.h"
 #include "look/pictures.h"
-#include "windowsystem/screencentre.h"
 #include "look/windowicon.h"
 #include "ui_help.h"
+#include "windows/apptitle.h"
+#include "windowsystem/screencentre.h"
 
 #include <QShowEvent>
 
 TfHelp* fHelp = nullptr;
 
-
-
 // A fixed frame that still carries the full set of title-bar buttons.
 TfHelp::TfHelp(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                         | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+    : QDialog(owner,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::TfHelp>())
 {
     InitPictureResources();

@@ -2,17 +2,17 @@
 
 #include "look/layoutfont.h"
 #include "look/pictures.h"
+#include "ui_logo.h"
 #include "windowsystem/screencentre.h"
 #include "windowsystem/titlebaronly.h"
-#include "ui_logo.h"
 
 #include <QShowEvent>
 
 TfLogo* fLogo = nullptr;
 
-
 TfLogo::TfLogo(QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui(std::make_unique<Ui::TfLogo>())
+    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ui(std::make_unique<Ui::TfLogo>())
 {
     InitPictureResources();
     ui->setupUi(this);

@@ -16,7 +16,12 @@ constexpr int LongestWaitForScreenMs = 3000;
 // Ends a waiting loop whenever the watched window is exposed.
 class TExposeWatch : public QObject {
 public:
-    TExposeWatch(QWindow* window, QEventLoop* loop) : window_(window), loop_(loop) { window_->installEventFilter(this); }
+    TExposeWatch(QWindow* window, QEventLoop* loop)
+        : window_(window),
+          loop_(loop)
+    {
+        window_->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -41,11 +41,11 @@ void OnOutputScale(void* data, wl_output*, int32_t factor)
 void OnOutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*, int32_t)
 {
 }
-void OnOutputMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
-void OnOutputDone(void*, wl_output*) {}
-void OnOutputText(void*, wl_output*, const char*) {}
-const wl_output_listener OutputListener = {OnOutputGeometry, OnOutputMode, OnOutputDone,
-                                           OnOutputScale,    OnOutputText, OnOutputText};
+void OnOutputMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) { }
+void OnOutputDone(void*, wl_output*) { }
+void OnOutputText(void*, wl_output*, const char*) { }
+const wl_output_listener OutputListener
+    = {OnOutputGeometry, OnOutputMode, OnOutputDone, OnOutputScale, OnOutputText, OnOutputText};
 
 void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
 {
@@ -59,7 +59,7 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
         offer->outputs.push_back(output);
     }
 }
-void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
+void OnGlobalRemove(void*, wl_registry*, uint32_t) { }
 const wl_registry_listener RegistryListener = {OnGlobal, OnGlobalRemove};
 
 // What the compositor offers, from its list of globals and its screens'
@@ -87,10 +87,10 @@ void ChooseWaylandDecorations()
 {
     // Qt takes a Wayland session from these two; a socket handed over by
     // WAYLAND_SOCKET can be connected once only, so that one stays Qt's.
-    const bool waylandSession =
-        qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !waylandSession ||
-        qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+    const bool waylandSession
+        = qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !waylandSession
+        || qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
         return;
     TOffer offer;
     if (!AskCompositor(offer))

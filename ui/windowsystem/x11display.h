@@ -24,7 +24,11 @@ public:
     bool ManagerSupports(xcb_atom_t hint) const;
 
 private:
-    TX11Display(xcb_connection_t* connection, xcb_window_t root) : connection_(connection), root_(root) {}
+    TX11Display(xcb_connection_t* connection, xcb_window_t root)
+        : connection_(connection),
+          root_(root)
+    {
+    }
 
     xcb_connection_t* connection_;
     xcb_window_t root_;

@@ -14,7 +14,8 @@
 #include <functional>
 
 TSwayGame::TSwayGame(TSwaySession& session, const QString& pointerClient)
-    : session_(session), pointerClient_(pointerClient)
+    : session_(session),
+      pointerClient_(pointerClient)
 {
 }
 
@@ -60,8 +61,8 @@ bool TSwayGame::Start(const QString& program, const QProcessEnvironment& extra)
 QList<TSwayGame::TWindow> TSwayGame::ShownWindows() const
 {
     QList<TWindow> windows;
-    const auto tree = session_.Run(QStringLiteral("swaymsg"), {QStringLiteral("-r"), QStringLiteral("-t"),
-                                                                QStringLiteral("get_tree")});
+    const auto tree = session_.Run(QStringLiteral("swaymsg"),
+                                   {QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_tree")});
     if (!tree)
         return windows;
     // The windows are the nodes that show a program's surface.
@@ -69,12 +70,11 @@ QList<TSwayGame::TWindow> TSwayGame::ShownWindows() const
         if (node.contains(QLatin1String("pid")) && node.value(QLatin1String("visible")).toBool(true)) {
             const QJsonObject rect = node.value(QLatin1String("rect")).toObject();
             const QJsonObject inner = node.value(QLatin1String("window_rect")).toObject();
-            windows << TWindow{qulonglong(node.value(QLatin1String("id")).toInteger()),
-                               node.value(QLatin1String("name")).toString(),
-                               QRect(rect.value(QLatin1String("x")).toInt() + inner.value(QLatin1String("x")).toInt(),
-                                     rect.value(QLatin1String("y")).toInt() + inner.value(QLatin1String("y")).toInt(),
-                                     inner.value(QLatin1String("width")).toInt(),
-                                     inner.value(QLatin1String("height")).toInt())};
+            windows << TWindow{
+                qulonglong(node.value(QLatin1String("id")).toInteger()), node.value(QLatin1String("name")).toString(),
+                QRect(rect.value(QLatin1String("x")).toInt() + inner.value(QLatin1String("x")).toInt(),
+                      rect.value(QLatin1String("y")).toInt() + inner.value(QLatin1String("y")).toInt(),
+                      inner.value(QLatin1String("width")).toInt(), inner.value(QLatin1String("height")).toInt())};
         }
         for (const char* children : {"nodes", "floating_nodes"}) {
             for (const QJsonValue child : node.value(QLatin1String(children)).toArray())
@@ -98,8 +98,9 @@ bool TSwayGame::Click(QPoint client, int button) const
     if (!QRect(QPoint(0, 0), screen).contains(at))
         return false;
     return session_
-        .Run(installedPointer_, {QString::number(at.x()), QString::number(at.y()), QString::number(screen.width()),
-                                 QString::number(screen.height()), QString::number(button)})
+        .Run(installedPointer_,
+             {QString::number(at.x()), QString::number(at.y()), QString::number(screen.width()),
+              QString::number(screen.height()), QString::number(button)})
         .has_value();
 }
 
@@ -110,8 +111,9 @@ bool TSwayGame::Press(QPoint client, const TPressKind& kind) const
     std::unique_ptr<QProcess> held;
     if (!kind.HeldKey.isEmpty()) {
         const QString key = kind.HeldKey;
-        held = session_.Start(QStringLiteral("wtype"), {QStringLiteral("-M"), key, QStringLiteral("-s"),
-                                                        QStringLiteral("400"), QStringLiteral("-m"), key});
+        held = session_.Start(
+            QStringLiteral("wtype"),
+            {QStringLiteral("-M"), key, QStringLiteral("-s"), QStringLiteral("400"), QStringLiteral("-m"), key});
         QTest::qWait(100);
     }
     bool sent = true;
@@ -140,10 +142,7 @@ QStringList TSwayGame::WTypeArguments(const QString& chord)
 
 bool TSwayGame::Keys(const QString& chord) const { return session_.Keys(WTypeArguments(chord)); }
 
-bool TSwayGame::PressThenKeys(QPoint client, const QString& chord) const
-{
-    return Press(client) && Keys(chord);
-}
+bool TSwayGame::PressThenKeys(QPoint client, const QString& chord) const { return Press(client) && Keys(chord); }
 
 QList<qulonglong> TSwayGame::Windows(const QString& caption) const
 {

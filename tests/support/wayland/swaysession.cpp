@@ -28,7 +28,8 @@ focus_follows_mouse no
 
 } // namespace
 
-TSwaySession::TSwaySession(const QString& pointerClient, QSize screen) : screen_(screen)
+TSwaySession::TSwaySession(const QString& pointerClient, QSize screen)
+    : screen_(screen)
 {
     for (const char* tool : {"sway", "swaymsg", "grim", "wtype"}) {
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
@@ -45,8 +46,8 @@ TSwaySession::TSwaySession(const QString& pointerClient, QSize screen) : screen_
 
     // The session's folder is open to its user; the runtime folder and the
     // home are the user's own, as a login would make them.
-    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                      QFile::ReadOther | QFile::ExeOther;
+    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::ExeOther;
     const auto own = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     runtimeDir_ = folder_.filePath(QStringLiteral("runtime"));
     homeDir_ = folder_.filePath(QStringLiteral("home"));
@@ -60,8 +61,8 @@ TSwaySession::TSwaySession(const QString& pointerClient, QSize screen) : screen_
     }
     const QString config = folder_.filePath(QStringLiteral("sway.conf"));
     QFile configFile(config);
-    if (!configFile.open(QIODevice::WriteOnly) ||
-        configFile.write(QString::fromLatin1(SwayConfig).arg(screen.width()).arg(screen.height()).toUtf8()) < 0) {
+    if (!configFile.open(QIODevice::WriteOnly)
+        || configFile.write(QString::fromLatin1(SwayConfig).arg(screen.width()).arg(screen.height()).toUtf8()) < 0) {
         error_ = QStringLiteral("cannot write ") + config;
         return;
     }
@@ -176,8 +177,8 @@ bool TSwaySession::PlugInDevices()
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < StartMs) {
-        const auto seats = Run(QStringLiteral("swaymsg"), {QStringLiteral("-r"), QStringLiteral("-t"),
-                                                           QStringLiteral("get_seats")});
+        const auto seats
+            = Run(QStringLiteral("swaymsg"), {QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_seats")});
         const QJsonArray list = seats ? QJsonDocument::fromJson(*seats).array() : QJsonArray();
         if (!list.isEmpty() && list.first().toObject().value(QLatin1String("capabilities")).toInt() == 3)
             return true;
@@ -211,8 +212,8 @@ std::optional<QString> TSwaySession::Install(const QString& program, const QStri
 {
     const QString copy = folder_.filePath(name);
     QFile::remove(copy);
-    const auto runnable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    const auto runnable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::ExeOther;
     if (!QFile::copy(program, copy) || !QFile::setPermissions(copy, runnable)) {
         error_ = QStringLiteral("cannot copy %1 to %2").arg(program, copy);
         return std::nullopt;
@@ -261,10 +262,10 @@ void CollectWindows(const QJsonObject& node, QList<TSwaySession::TWindow>& windo
         const QJsonObject inner = node.value(QLatin1String("window_rect")).toObject();
         TSwaySession::TWindow window;
         window.title = node.value(QLatin1String("name")).toString();
-        window.content = QRect(rect.value(QLatin1String("x")).toInt() + inner.value(QLatin1String("x")).toInt(),
-                               rect.value(QLatin1String("y")).toInt() + inner.value(QLatin1String("y")).toInt(),
-                               inner.value(QLatin1String("width")).toInt(),
-                               inner.value(QLatin1String("height")).toInt());
+        window.content
+            = QRect(rect.value(QLatin1String("x")).toInt() + inner.value(QLatin1String("x")).toInt(),
+                    rect.value(QLatin1String("y")).toInt() + inner.value(QLatin1String("y")).toInt(),
+                    inner.value(QLatin1String("width")).toInt(), inner.value(QLatin1String("height")).toInt());
         window.appId = node.value(QLatin1String("app_id")).toString();
         window.shell = node.value(QLatin1String("shell")).toString();
         window.focused = node.value(QLatin1String("focused")).toBool();
@@ -281,8 +282,8 @@ void CollectWindows(const QJsonObject& node, QList<TSwaySession::TWindow>& windo
 QList<TSwaySession::TWindow> TSwaySession::Windows() const
 {
     QList<TWindow> windows;
-    if (const auto tree = Run(QStringLiteral("swaymsg"), {QStringLiteral("-r"), QStringLiteral("-t"),
-                                                          QStringLiteral("get_tree")}))
+    if (const auto tree
+        = Run(QStringLiteral("swaymsg"), {QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_tree")}))
         CollectWindows(QJsonDocument::fromJson(*tree).object(), windows);
     return windows;
 }
@@ -307,15 +308,16 @@ QStringList TSwaySession::Titles() const
 QImage TSwaySession::Screenshot() const
 {
     // PPM: no compression to undo, and Qt reads it without a plugin.
-    const auto picture =
-        Run(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-")});
+    const auto picture
+        = Run(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-")});
     return picture ? QImage::fromData(*picture, "PPM") : QImage();
 }
 
 bool TSwaySession::Click(QPoint screenPosition) const
 {
-    return Run(wlclick_, {QString::number(screenPosition.x()), QString::number(screenPosition.y()),
-                          QString::number(screen_.width()), QString::number(screen_.height())})
+    return Run(wlclick_,
+               {QString::number(screenPosition.x()), QString::number(screenPosition.y()),
+                QString::number(screen_.width()), QString::number(screen_.height())})
         .has_value();
 }
 

@@ -86,9 +86,9 @@ private:
     QProcess pointer_;
     QByteArray eventText_;
     QList<QPair<QString, QString>> eventList_;
-    QString socket_;   // WAYLAND_DISPLAY
-    QString ipc_;      // SWAYSOCK
-    QString wlclick_;  // the pointer client, copied into the session's folder
+    QString socket_;  // WAYLAND_DISPLAY
+    QString ipc_;     // SWAYSOCK
+    QString wlclick_; // the pointer client, copied into the session's folder
     QString cannotRun_;
     QString error_;
 };

@@ -23,8 +23,8 @@ QString CannotRunUnprivileged()
     QProcess probe;
     probe.start(QStringLiteral("unshare"), UserNamespace() << QStringLiteral("true"));
     if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
-        return QStringLiteral("the tests run as root and no user namespace can be made: ") +
-               QString::fromLocal8Bit(probe.readAllStandardError());
+        return QStringLiteral("the tests run as root and no user namespace can be made: ")
+            + QString::fromLocal8Bit(probe.readAllStandardError());
     return {};
 }
 

@@ -52,8 +52,8 @@ TWestonSession::TWestonSession(QSize screen, int scale)
                     {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
                      QStringLiteral("--width=%1").arg(screen.width()),
                      QStringLiteral("--height=%1").arg(screen.height()), QStringLiteral("--scale=%1").arg(scale),
-                     QStringLiteral("--socket=") + Socket,
-                     QStringLiteral("--xwayland"), QStringLiteral("--debug"), QStringLiteral("--idle-time=0")});
+                     QStringLiteral("--socket=") + Socket, QStringLiteral("--xwayland"), QStringLiteral("--debug"),
+                     QStringLiteral("--idle-time=0")});
     weston_.setStandardOutputFile(QProcess::nullDevice());
     weston_.setStandardErrorFile(log);
     weston_.start();
@@ -104,9 +104,9 @@ TWestonSession::~TWestonSession()
 QProcessEnvironment TWestonSession::Environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
-                             "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "XDG_SESSION_TYPE",
-                             "QT_WAYLAND_DISABLE_WINDOWDECORATION"})
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+          "QT_AUTO_SCREEN_SCALE_FACTOR", "XDG_SESSION_TYPE", "QT_WAYLAND_DISABLE_WINDOWDECORATION"})
         env.remove(QLatin1String(name));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir_);
     env.insert(QStringLiteral("HOME"), homeDir_);

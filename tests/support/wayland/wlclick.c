@@ -64,9 +64,10 @@ int main(int argc, char* argv[])
     unsigned long x = 0, y = 0, width = 0, height = 0, button = 1;
     static const uint32_t buttons[] = {BTN_LEFT, BTN_MIDDLE, BTN_RIGHT};
     const int hold = argc == 2 && strcmp(argv[1], "--hold") == 0;
-    if (!hold && ((argc != 5 && argc != 6) || !parse(argv[1], &x) || !parse(argv[2], &y) || !parse(argv[3], &width) ||
-        !parse(argv[4], &height) || x >= width || y >= height ||
-        (argc == 6 && (!parse(argv[5], &button) || button < 1 || button > 3)))) {
+    if (!hold
+        && ((argc != 5 && argc != 6) || !parse(argv[1], &x) || !parse(argv[2], &y) || !parse(argv[3], &width)
+            || !parse(argv[4], &height) || x >= width || y >= height
+            || (argc == 6 && (!parse(argv[5], &button) || button < 1 || button > 3)))) {
         fprintf(stderr, "usage: wlclick X Y WIDTH HEIGHT [1|2|3] (X < WIDTH, Y < HEIGHT) | wlclick --hold\n");
         return 1;
     }

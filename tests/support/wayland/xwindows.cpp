@@ -25,8 +25,8 @@ QStringList TXWindows::Events()
             const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
             xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
             LearnName(window);
-            xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
-                connection_, xcb_get_window_attributes(connection_, window), nullptr);
+            xcb_get_window_attributes_reply_t* attributes
+                = xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr);
             if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
                 Note(QStringLiteral("shown "), window);
             free(attributes);
@@ -58,8 +58,7 @@ QStringList TXWindows::Events()
                 Note(QStringLiteral("hidden "), destroy->window);
             break;
         }
-        default:
-            break;
+        default: break;
         }
         free(event);
     }
@@ -77,14 +76,14 @@ std::optional<std::pair<QSize, QPoint>> TXWindows::Frame(const QString& name)
     const auto window = ShownWindow(name);
     if (!window)
         return std::nullopt;
-    xcb_query_tree_reply_t* tree =
-        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window->first), nullptr);
+    xcb_query_tree_reply_t* tree
+        = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window->first), nullptr);
     const xcb_window_t parent = tree ? tree->parent : root_;
     free(tree);
     if (parent == root_)
         return std::nullopt;
-    xcb_get_geometry_reply_t* frame =
-        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, parent), nullptr);
+    xcb_get_geometry_reply_t* frame
+        = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, parent), nullptr);
     xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(
         connection_, xcb_translate_coordinates(connection_, window->first, parent, 0, 0), nullptr);
     std::optional<std::pair<QSize, QPoint>> result;
@@ -146,8 +145,8 @@ std::optional<std::pair<xcb_window_t, QRect>> TXWindows::ShownWindow(const QStri
             connection_, xcb_get_window_attributes(connection_, named.key()), nullptr);
         const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         free(attributes);
-        xcb_get_geometry_reply_t* geometry =
-            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, named.key()), nullptr);
+        xcb_get_geometry_reply_t* geometry
+            = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, named.key()), nullptr);
         xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(
             connection_, xcb_translate_coordinates(connection_, named.key(), root_, 0, 0), nullptr);
         std::optional<std::pair<xcb_window_t, QRect>> shown;
@@ -165,12 +164,11 @@ std::optional<std::pair<xcb_window_t, QRect>> TXWindows::ShownWindow(const QStri
 void TXWindows::LearnName(xcb_window_t window)
 {
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection_,
-        xcb_get_property(connection_, 0, window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 0, 256), nullptr);
-    const QString name =
-        reply ? QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)),
-                                  xcb_get_property_value_length(reply))
-              : QString();
+        connection_, xcb_get_property(connection_, 0, window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 0, 256),
+        nullptr);
+    const QString name = reply ? QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)),
+                                                   xcb_get_property_value_length(reply))
+                               : QString();
     free(reply);
     if (name.isEmpty() || names_.value(window) == name)
         return;
@@ -194,8 +192,8 @@ xcb_atom_t TXWindows::Atom(const char* name)
 {
     if (const auto known = atoms_.constFind(QByteArray(name)); known != atoms_.cend())
         return *known;
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, uint16_t(strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t* reply
+        = xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, uint16_t(strlen(name)), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
     atoms_.insert(QByteArray(name), atom);
