@@ -224,32 +224,14 @@ std::optional<QString> TSwaySession::Install(const QString& program, const QStri
 std::unique_ptr<QProcess> TSwaySession::Start(const QString& program, const QStringList& arguments,
                                               const QProcessEnvironment& extra) const
 {
-    auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = Environment();
     env.insert(extra);
-    process->setProcessEnvironment(env);
-    Launch(*process, program, arguments);
-    process->start();
-    return process;
+    return StartUnprivileged(program, arguments, env);
 }
 
 std::optional<QByteArray> TSwaySession::Run(const QString& tool, const QStringList& arguments, int timeoutMs) const
 {
-    QProcess process;
-    process.setProcessEnvironment(Environment());
-    Launch(process, tool, arguments);
-    process.start();
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(2000);
-        qWarning() << tool << "did not finish";
-        return std::nullopt;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qWarning() << tool << arguments << "failed:" << process.readAllStandardError().left(1000);
-        return std::nullopt;
-    }
-    return process.readAllStandardOutput();
+    return RunUnprivileged(tool, arguments, Environment(), timeoutMs);
 }
 
 namespace {

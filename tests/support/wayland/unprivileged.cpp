@@ -1,5 +1,7 @@
 #include "unprivileged.h"
 
+#include <QDebug>
+
 #include <QStandardPaths>
 
 #include <unistd.h>
@@ -37,4 +39,36 @@ void SetUnprivileged(QProcess& process, const QString& program, const QStringLis
         process.setProgram(program);
         process.setArguments(arguments);
     }
+}
+
+std::unique_ptr<QProcess> StartUnprivileged(const QString& program, const QStringList& arguments,
+                                            const QProcessEnvironment& environment)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(environment);
+    SetUnprivileged(*process, program, arguments);
+    process->start();
+    return process;
+}
+
+std::optional<QByteArray> RunUnprivileged(const QString& tool, const QStringList& arguments,
+                                          const QProcessEnvironment& environment, int timeoutMs, const QString& folder)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    SetUnprivileged(process, tool, arguments);
+    process.start();
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(2000);
+        qWarning() << tool << "did not finish";
+        return std::nullopt;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qWarning() << tool << arguments << "failed:" << process.readAllStandardError().left(1000);
+        return std::nullopt;
+    }
+    return process.readAllStandardOutput();
 }

@@ -120,33 +120,14 @@ QProcessEnvironment TWestonSession::Environment() const
 std::unique_ptr<QProcess> TWestonSession::Start(const QString& program, const QStringList& arguments,
                                                 const QProcessEnvironment& extra) const
 {
-    auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = Environment();
     env.insert(extra);
-    process->setProcessEnvironment(env);
-    SetUnprivileged(*process, program, arguments);
-    process->start();
-    return process;
+    return StartUnprivileged(program, arguments, env);
 }
 
 std::optional<QByteArray> TWestonSession::Run(const QString& tool, const QStringList& arguments, int timeoutMs) const
 {
-    QProcess process;
-    process.setProcessEnvironment(Environment());
-    process.setWorkingDirectory(folder_.path());
-    SetUnprivileged(process, tool, arguments);
-    process.start();
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(2000);
-        qWarning() << tool << "did not finish";
-        return std::nullopt;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qWarning() << tool << arguments << "failed:" << process.readAllStandardError().left(1000);
-        return std::nullopt;
-    }
-    return process.readAllStandardOutput();
+    return RunUnprivileged(tool, arguments, Environment(), timeoutMs, folder_.path());
 }
 
 // weston-screenshooter writes a picture into its working folder, named by
