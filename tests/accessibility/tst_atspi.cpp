@@ -11,6 +11,7 @@
 #include "atspitree.h"
 #include "boardcolours.h"
 #include "boardgeometry.h"
+#include "realprogram.h"
 #include "waituntil.h"
 #include "windows1252.h"
 #include "xsession.h"
@@ -27,8 +28,8 @@ using namespace Board;
 
 namespace {
 
-constexpr int WaitMs = 15000;
-constexpr QSize ScreenSize(1024, 768);
+using RealProgram::ScreenSize;
+using RealProgram::WaitMs;
 
 // The colour of the bar's shape at a place, 0 to 5 from the left.
 const TCodeColour& BarColour(int shape) { return CodeColours[ColourBarShapes[shape].Code]; }
@@ -129,8 +130,6 @@ void TestAtspi::initTestCase()
 {
     QVERIFY2(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"),
              "no session bus: run the test under dbus-run-session");
-    const QString program = qEnvironmentVariable("TROVANA_EXECUTABLE");
-    QVERIFY2(!program.isEmpty(), "TROVANA_EXECUTABLE names no program");
     session_ = std::make_unique<TXSession>(ScreenSize.width(), ScreenSize.height());
     QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
 
@@ -144,19 +143,13 @@ void TestAtspi::initTestCase()
     QVERIFY2(atspi_event_listener_register(listener_, "object:property-change:accessible-name", &error),
              error ? error->message : "");
 
-    QProcessEnvironment bridgeOn;
-    bridgeOn.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    game_ = session_->Start(program, {}, bridgeOn);
-    QVERIFY2(game_->state() == QProcess::Running, qPrintable(program + QStringLiteral(": ") + game_->errorString()));
-    const auto window = session_->WaitForWindow(QStringLiteral("^Trovana$"), 30000);
-    QVERIFY2(window, "no window \"Trovana\" was shown");
-    windowId_ = *window;
-    const auto geometry = session_->Geometry(windowId_);
-    QVERIFY(geometry);
-    window_ = *geometry;
-
-    application_ = WaitForApplication(QStringLiteral("Trovana"), 30000);
-    QVERIFY2(application_, "the game did not show on the accessibility bus");
+    QString notStarted;
+    auto game = StartSpeakingGame(*session_, notStarted);
+    QVERIFY2(game, qPrintable(notStarted));
+    game_ = std::move(game->Process);
+    windowId_ = game->Window;
+    window_ = game->Frame;
+    application_ = game->Application;
 }
 
 // Right after start-up: every part of the board is named, the colour bar
@@ -266,11 +259,14 @@ void TestAtspi::playTry()
         }
         qInfo("The try found the hidden code; closing the win message and starting a new game.");
         std::optional<qulonglong> message;
-        QTRY_VERIFY_WITH_TIMEOUT((message = session_->OtherWindow(QStringLiteral("^Trovana$"), windowId_)).has_value(),
-                                 WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (message = session_->OtherWindow(RealProgram::CaptionPattern(RealProgram::BoardCaption), windowId_))
+                .has_value(),
+            WaitMs);
         QVERIFY(session_->Focus(*message));
         QVERIFY(session_->Key(QStringLiteral("Return")));
-        QTRY_VERIFY_WITH_TIMEOUT(!session_->OtherWindow(QStringLiteral("^Trovana$"), windowId_), WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !session_->OtherWindow(RealProgram::CaptionPattern(RealProgram::BoardCaption), windowId_), WaitMs);
         QVERIFY(Press(Middle(NovoJogoButton)));
         QVERIFY_HEARD([](const TTree& tree) {
             return FindSpoken(tree, QStringLiteral("Linha 1, peça 1: vazio"))

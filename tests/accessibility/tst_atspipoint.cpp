@@ -13,6 +13,7 @@
 #include "atspitree.h"
 #include "boardcolours.h"
 #include "boardgeometry.h"
+#include "realprogram.h"
 #include "waituntil.h"
 #include "xsession.h"
 
@@ -26,7 +27,7 @@ using namespace Board;
 namespace {
 
 constexpr int WaitMs = 20000;
-constexpr QSize ScreenSize(1024, 768);
+using RealProgram::ScreenSize;
 
 // Places on the bar: aqua, lime, red, fuchsia, blue, yellow.
 constexpr int Aqua = 0, Red = 2, Yellow = 5;
@@ -203,25 +204,17 @@ void TestAtspiPoint::initTestCase()
 {
     QVERIFY2(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"),
              "no session bus: run the test under dbus-run-session");
-    const QString program = qEnvironmentVariable("TROVANA_EXECUTABLE");
-    QVERIFY2(!program.isEmpty(), "TROVANA_EXECUTABLE names no program");
     session_ = std::make_unique<TXSession>(ScreenSize.width(), ScreenSize.height());
     QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
     busLauncher_ = StartAccessibilityBus(*session_, WaitMs);
     QVERIFY2(busLauncher_, "the accessibility bus did not come up");
 
-    QProcessEnvironment bridgeOn;
-    bridgeOn.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    game_ = session_->Start(program, {}, bridgeOn);
-    QVERIFY2(game_->state() == QProcess::Running, qPrintable(program + QStringLiteral(": ") + game_->errorString()));
-    const auto window = session_->WaitForWindow(QStringLiteral("^Trovana$"), 30000);
-    QVERIFY2(window, "no window \"Trovana\" was shown");
-    const auto geometry = session_->Geometry(*window);
-    QVERIFY(geometry);
-    window_ = *geometry;
-
-    application_ = WaitForApplication(QStringLiteral("Trovana"), 30000);
-    QVERIFY2(application_, "the game did not show on the accessibility bus");
+    QString error;
+    auto game = StartSpeakingGame(*session_, error);
+    QVERIFY2(game, qPrintable(error));
+    game_ = std::move(game->Process);
+    window_ = game->Frame;
+    application_ = game->Application;
     frame_ = atspi_accessible_get_child_at_index(application_, 0, nullptr);
     QVERIFY(frame_);
 }

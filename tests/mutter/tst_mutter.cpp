@@ -7,6 +7,7 @@
 // screenshots without GNOME Shell, and no input devices headless.
 
 #include "boardgeometry.h"
+#include "realprogram.h"
 #include "unprivileged.h"
 #include "xwindows.h"
 
@@ -23,8 +24,8 @@
 
 namespace {
 
-constexpr int WaitMs = 15000;
-const QString BoardTitle = QStringLiteral("Trovana");
+using RealProgram::WaitMs;
+const QString& BoardTitle = RealProgram::BoardCaption;
 const QString Socket = QStringLiteral("wayland-1");
 
 } // namespace

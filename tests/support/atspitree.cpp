@@ -1,5 +1,6 @@
 #include "atspitree.h"
 
+#include "realprogram.h"
 #include "xsession.h"
 
 #include <QElapsedTimer>
@@ -104,4 +105,36 @@ AtspiAccessible* WaitForApplication(const QString& frameName, int timeoutMs)
     }
     g_object_unref(desktop);
     return application;
+}
+
+std::optional<TSpeakingGame> StartSpeakingGame(TXSession& session, QString& error)
+{
+    const QString program = qEnvironmentVariable("TROVANA_EXECUTABLE");
+    if (program.isEmpty()) {
+        error = QStringLiteral("TROVANA_EXECUTABLE names no program");
+        return std::nullopt;
+    }
+    QProcessEnvironment bridgeOn;
+    bridgeOn.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    TSpeakingGame game;
+    game.Process = session.Start(program, {}, bridgeOn);
+    if (game.Process->state() != QProcess::Running) {
+        error = program + QStringLiteral(": ") + game.Process->errorString();
+        return std::nullopt;
+    }
+    const auto window
+        = session.WaitForWindow(RealProgram::CaptionPattern(RealProgram::BoardCaption), RealProgram::StartWaitMs);
+    const auto frame = window ? session.Geometry(*window) : std::nullopt;
+    if (!frame) {
+        error = QStringLiteral("no window \"%1\" was shown").arg(RealProgram::BoardCaption);
+        return std::nullopt;
+    }
+    game.Window = *window;
+    game.Frame = *frame;
+    game.Application = WaitForApplication(RealProgram::BoardCaption, RealProgram::StartWaitMs);
+    if (!game.Application) {
+        error = QStringLiteral("the game did not show on the accessibility bus");
+        return std::nullopt;
+    }
+    return game;
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -46,3 +47,17 @@ std::unique_ptr<QProcess> StartAccessibilityBus(const TXSession& session, int ti
 // without libatspi's cache, so that every read asks the application. Owned
 // by the caller (g_object_unref); null if none came within the time.
 AtspiAccessible* WaitForApplication(const QString& frameName, int timeoutMs);
+
+// The game started on the session's display with Qt's accessibility bridge
+// on, as a screen reader user runs it, once its board is on the screen and
+// on the accessibility bus.
+struct TSpeakingGame {
+    std::unique_ptr<QProcess> Process;
+    qulonglong Window = 0;
+    QRect Frame;                            // the board's place on the screen
+    AtspiAccessible* Application = nullptr; // owned (g_object_unref)
+};
+
+// Starts the program that TROVANA_EXECUTABLE names; the error says what
+// went wrong where the game did not come.
+std::optional<TSpeakingGame> StartSpeakingGame(TXSession& session, QString& error);

@@ -14,6 +14,8 @@
 
 #include "boardcolours.h"
 #include "boardgeometry.h"
+#include "boardview.h"
+#include "realprogram.h"
 #include "swaysession.h"
 #include "waituntil.h"
 
@@ -29,10 +31,10 @@
 namespace {
 
 using Board::SlotCount;
-constexpr int WaitMs = 15000;
-const QString BoardTitle = QStringLiteral("Trovana");
-const QString SplashTitle = QStringLiteral("Carregando ...");
-const QString HelpTitle = QStringLiteral("Informações");
+using RealProgram::WaitMs;
+const QString& BoardTitle = RealProgram::BoardCaption;
+const QString& SplashTitle = RealProgram::SplashCaption;
+const QString& HelpTitle = RealProgram::HelpCaption;
 
 // The bottom row's places, where the colour bar and the entry row stand in
 // a fresh game.
@@ -44,10 +46,7 @@ QPoint EntrySlotRim(int slot) { return EntrySlotCentre(slot) - QPoint(0, Board::
 QPoint HiddenPegCentre(int slot) { return Board::Middle(Board::HiddenPeg(slot)); }
 constexpr QPoint HelpButtonCentre = Board::Middle(Board::HelpButton);
 
-QRgb PixelAt(const QImage& view, QPoint point)
-{
-    return view.rect().contains(point) ? (view.pixel(point) | 0xff000000u) : 0;
-}
+using BoardView::PixelAt;
 
 using TFills = std::array<QRgb, SlotCount>;
 constexpr TFills AllSilver = {SilverRgb, SilverRgb, SilverRgb, SilverRgb};

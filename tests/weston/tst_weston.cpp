@@ -17,6 +17,7 @@
 
 #include "boardcolours.h"
 #include "boardgeometry.h"
+#include "realprogram.h"
 #include "waituntil.h"
 #include "westonsession.h"
 #include "xwindows.h"
@@ -30,10 +31,10 @@
 
 namespace {
 
-constexpr int WaitMs = 15000;
-const QString BoardTitle = QStringLiteral("Trovana");
-const QString SplashTitle = QStringLiteral("Carregando ...");
-const QString HelpTitle = QStringLiteral("Informações");
+using RealProgram::WaitMs;
+const QString& BoardTitle = RealProgram::BoardCaption;
+const QString& SplashTitle = RealProgram::SplashCaption;
+const QString& HelpTitle = RealProgram::HelpCaption;
 
 // The title bar weston draws above a window's client area, with some room
 // for the line between them.
@@ -292,7 +293,7 @@ void TestWeston::closeRequestEndsTheProgram()
 // the program stays on Wayland and draws its own title bars, crisp.
 void TestWeston::denseScreenStaysOnWayland()
 {
-    TWestonSession dense(QSize(1024, 768), 2);
+    TWestonSession dense(RealProgram::ScreenSize, 2);
     QVERIFY2(dense.IsRunning(), qPrintable(dense.Error()));
     const auto game = dense.Start(qEnvironmentVariable("TROVANA_EXECUTABLE"), {});
     QVERIFY2(game->waitForStarted(5000), qPrintable(game->errorString()));
