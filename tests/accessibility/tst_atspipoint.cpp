@@ -260,15 +260,7 @@ void TestAtspiPoint::cleanupTestCase()
         g_object_unref(frame_);
     if (application_)
         g_object_unref(application_);
-    for (QProcess* process : {game_.get(), busLauncher_.get()}) {
-        if (process && process->state() != QProcess::NotRunning) {
-            process->terminate();
-            if (!process->waitForFinished(5000)) {
-                process->kill();
-                process->waitForFinished(2000);
-            }
-        }
-    }
+    EndProcesses({game_.get(), busLauncher_.get()});
 }
 
 QTEST_GUILESS_MAIN(TestAtspiPoint)

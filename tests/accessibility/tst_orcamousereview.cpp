@@ -286,15 +286,8 @@ void TestOrcaMouseReview::cleanupTestCase()
 {
     if (application_)
         g_object_unref(application_);
-    for (QProcess* process : {orca_.get(), game_.get(), busLauncher_.get(), windowManager_.get()}) {
-        if (process && process->state() != QProcess::NotRunning) {
-            process->terminate();
-            if (!process->waitForFinished(10000)) {
-                process->kill();
-                process->waitForFinished(2000);
-            }
-        }
-    }
+    // Orca takes its time to leave.
+    EndProcesses({orca_.get(), game_.get(), busLauncher_.get(), windowManager_.get()}, 10000);
     // After a failure Orca's log stays beside the test, to read what it did.
     if (orcaLog_ && keepLog_) {
         QFile kept(QStringLiteral("tst_orcamousereview-orca.log"));

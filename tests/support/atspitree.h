@@ -8,6 +8,7 @@
 
 #include <atspi/atspi.h>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -61,3 +62,7 @@ struct TSpeakingGame {
 // Starts the program that TROVANA_EXECUTABLE names; the error says what
 // went wrong where the game did not come.
 std::optional<TSpeakingGame> StartSpeakingGame(TXSession& session, QString& error);
+
+// Ends each process still running: asked first, killed if it is still
+// running after the grace time.
+void EndProcesses(std::initializer_list<QProcess*> processes, int graceMs = 5000);
