@@ -28,7 +28,6 @@ using namespace Board;
 
 namespace {
 
-using RealProgram::ScreenSize;
 using RealProgram::WaitMs;
 
 // The colour of the bar's shape at a place, 0 to 5 from the left.
@@ -128,13 +127,11 @@ QStringList TestAtspi::WaitUntil(const std::function<QStringList(const TTree&)>&
 
 void TestAtspi::initTestCase()
 {
-    QVERIFY2(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"),
-             "no session bus: run the test under dbus-run-session");
-    session_ = std::make_unique<TXSession>(ScreenSize.width(), ScreenSize.height());
-    QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
-
-    busLauncher_ = StartAccessibilityBus(*session_, WaitMs);
-    QVERIFY2(busLauncher_, "the accessibility bus did not come up");
+    QString notUp;
+    auto desktop = StartAccessibleDesktop(TWindowManager::None, notUp);
+    QVERIFY2(desktop, qPrintable(notUp));
+    session_ = std::move(desktop->Session);
+    busLauncher_ = std::move(desktop->BusLauncher);
 
     // Listen for name changes before the game starts, so that its bridge
     // sends them from the start.

@@ -27,7 +27,6 @@ using namespace Board;
 namespace {
 
 constexpr int WaitMs = 20000;
-using RealProgram::ScreenSize;
 
 // Places on the bar: aqua, lime, red, fuchsia, blue, yellow.
 constexpr int Aqua = 0, Red = 2, Yellow = 5;
@@ -202,12 +201,11 @@ QStringList TestAtspiPoint::CheckEveryShape(const TStage& stage, const QList<QPa
 
 void TestAtspiPoint::initTestCase()
 {
-    QVERIFY2(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"),
-             "no session bus: run the test under dbus-run-session");
-    session_ = std::make_unique<TXSession>(ScreenSize.width(), ScreenSize.height());
-    QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
-    busLauncher_ = StartAccessibilityBus(*session_, WaitMs);
-    QVERIFY2(busLauncher_, "the accessibility bus did not come up");
+    QString notUp;
+    auto desktop = StartAccessibleDesktop(TWindowManager::None, notUp);
+    QVERIFY2(desktop, qPrintable(notUp));
+    session_ = std::move(desktop->Session);
+    busLauncher_ = std::move(desktop->BusLauncher);
 
     QString error;
     auto game = StartSpeakingGame(*session_, error);

@@ -31,7 +31,6 @@ using namespace Board;
 namespace {
 
 constexpr int WaitMs = 60000;
-using RealProgram::ScreenSize;
 
 // Places on the bar: aqua, lime, red, fuchsia, blue, yellow.
 constexpr int Aqua = 0, Red = 2, Yellow = 5;
@@ -192,14 +191,12 @@ void TestOrcaMouseReview::CheckSpoken(QPoint client, const QString& name)
 
 void TestOrcaMouseReview::initTestCase()
 {
-    QVERIFY2(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"),
-             "no session bus: run the test under dbus-run-session");
-    session_ = std::make_unique<TXSession>(ScreenSize.width(), ScreenSize.height());
-    QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
-    windowManager_ = session_->StartWindowManager();
-    QVERIFY2(windowManager_, "the window manager did not come up");
-    busLauncher_ = StartAccessibilityBus(*session_, WaitMs);
-    QVERIFY2(busLauncher_, "the accessibility bus did not come up");
+    QString notUp;
+    auto desktop = StartAccessibleDesktop(TWindowManager::Started, notUp);
+    QVERIFY2(desktop, qPrintable(notUp));
+    session_ = std::move(desktop->Session);
+    windowManager_ = std::move(desktop->WindowManager);
+    busLauncher_ = std::move(desktop->BusLauncher);
 
     QString error;
     auto game = StartSpeakingGame(*session_, error);

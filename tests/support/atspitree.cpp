@@ -79,6 +79,33 @@ std::unique_ptr<QProcess> StartAccessibilityBus(const TXSession& session, int ti
     return launcher;
 }
 
+std::optional<TAccessibleDesktop> StartAccessibleDesktop(TWindowManager windowManager, QString& error)
+{
+    if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) {
+        error = QStringLiteral("no session bus: run the test under dbus-run-session");
+        return std::nullopt;
+    }
+    TAccessibleDesktop desktop;
+    desktop.Session = std::make_unique<TXSession>(RealProgram::ScreenSize.width(), RealProgram::ScreenSize.height());
+    if (!desktop.Session->IsRunning()) {
+        error = desktop.Session->Error();
+        return std::nullopt;
+    }
+    if (windowManager == TWindowManager::Started) {
+        desktop.WindowManager = desktop.Session->StartWindowManager();
+        if (!desktop.WindowManager) {
+            error = QStringLiteral("the window manager did not come up");
+            return std::nullopt;
+        }
+    }
+    desktop.BusLauncher = StartAccessibilityBus(*desktop.Session, RealProgram::WaitMs);
+    if (!desktop.BusLauncher) {
+        error = QStringLiteral("the accessibility bus did not come up");
+        return std::nullopt;
+    }
+    return desktop;
+}
+
 AtspiAccessible* WaitForApplication(const QString& frameName, int timeoutMs)
 {
     AtspiAccessible* desktop = atspi_get_desktop(0);

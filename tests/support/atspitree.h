@@ -44,6 +44,19 @@ std::optional<TSpoken> FindSpoken(const TTree& tree, const QString& start);
 // D-Bus session. Null if it did not come up.
 std::unique_ptr<QProcess> StartAccessibilityBus(const TXSession& session, int timeoutMs);
 
+// A private X server with the accessibility bus on it, as a screen reader
+// user's desktop has, and a window manager when asked for. Run inside a
+// private D-Bus session (dbus-run-session).
+struct TAccessibleDesktop {
+    std::unique_ptr<TXSession> Session;
+    std::unique_ptr<QProcess> WindowManager; // null unless asked for
+    std::unique_ptr<QProcess> BusLauncher;
+};
+enum class TWindowManager { None, Started };
+
+// The desktop, or nothing and the error that says what did not come up.
+std::optional<TAccessibleDesktop> StartAccessibleDesktop(TWindowManager windowManager, QString& error);
+
 // The application on the bus whose window is the frame `frameName`, read
 // without libatspi's cache, so that every read asks the application. Owned
 // by the caller (g_object_unref); null if none came within the time.
