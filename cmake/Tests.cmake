@@ -6,17 +6,36 @@
 #       a Qt Test program without windows, built and run in every variant
 #   trovana_add_window_test(name sources... [same options])
 #       a Qt Test program that builds real windows, on the offscreen platform
-#   trovana_add_xtest(name sources... [LINK libs...] [SANITIZED] [ENV vars...] [LAUNCHER command...])
-#       a Qt Test program that drives the built game on its own X server;
+#   trovana_add_xtest(name sources... [LINK libs...] [SANITIZED] [WAYLAND] [TIMEOUT seconds]
+#                     [ENV vars...] [LAUNCHER command...])
+#       a Qt Test program that drives the built game on its own X server, or
+#       with WAYLAND under the private compositors of tests/support/wayland
+#       (TROVANA_WLCLICK names their virtual pointer client);
 #       TROVANA_EXECUTABLE names the game to start: the game as it ships, or
 #       with SANITIZED the game built with the sanitizers. LAUNCHER runs the
 #       test inside another program, a private D-Bus session for instance.
+#       Such tests run one at a time, but beside the others: they must pass
+#       on a busy machine, and the suite takes less time that way.
 
 set(TROVANA_LSAN_ENV "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 set(TROVANA_SANITIZER_ENV
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1"
     ${TROVANA_LSAN_ENV}
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
+# Tests share precompiled Qt headers (cmake/Precompiled.cmake), except those
+# that read the accessibility bus: they build with QT_NO_KEYWORDS (GLib's
+# headers name things "signals"), which those headers were not made with.
+function(trovana_share_test_precompiled target variant)
+    if(NOT "atspitree" IN_LIST ARGN)
+        trovana_share_precompiled(${target} ${variant} test)
+        # A test includes its own moc output, which leaves the target's
+        # file of moc output empty: loading Qt's headers for it would cost
+        # more than it compiles.
+        set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+            TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+endfunction()
 
 function(trovana_add_test name)
     cmake_parse_arguments(ARG "" "" "LINK;QT;ENV;LABELS" ${ARGN})
@@ -28,6 +47,7 @@ function(trovana_add_test name)
         target_compile_options(${target} PRIVATE -UNDEBUG)
         trovana_link_variant(${target} PRIVATE ${variant} ${ARG_LINK} testsupport)
         target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_QT})
+        trovana_share_test_precompiled(${target} ${variant} ${ARG_LINK})
         add_test(NAME ${target} COMMAND ${target})
         set(env ${ARG_ENV})
         if(variant STREQUAL "asan")
@@ -43,9 +63,9 @@ function(trovana_add_window_test name)
 endfunction()
 
 function(trovana_add_xtest name)
-    cmake_parse_arguments(ARG "SANITIZED" "" "LINK;ENV;LAUNCHER" ${ARGN})
+    cmake_parse_arguments(ARG "SANITIZED;WAYLAND" "TIMEOUT" "LINK;ENV;LAUNCHER" ${ARGN})
     set(game trovana)
-    set(env ${ARG_ENV})
+    set(env "")
     if(ARG_SANITIZED)
         set(game trovana_asan)
         # The system libraries the game loads read strings past their ends
@@ -55,14 +75,25 @@ function(trovana_add_xtest name)
             ${TROVANA_LSAN_ENV}
             "UBSAN_OPTIONS=print_stacktrace=1")
     endif()
+    set(label xvfb)
+    if(ARG_WAYLAND)
+        set(label wayland)
+        list(APPEND ARG_LINK waylandsession)
+        list(APPEND env "TROVANA_WLCLICK=$<TARGET_FILE:wlclick>")
+    endif()
+    # A test's own settings come last, so they override the ones above.
+    list(APPEND env ${ARG_ENV})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 600)
+    endif()
     add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
     trovana_apply_variant(${name} plain)
     target_compile_options(${name} PRIVATE -UNDEBUG)
-    trovana_link_variant(${name} PRIVATE plain ${ARG_LINK} testsupport)
-    target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Gui)
+    target_link_libraries(${name} PRIVATE testsupport ${ARG_LINK} Qt6::Test Qt6::Gui)
+    trovana_share_test_precompiled(${name} plain ${ARG_LINK})
     add_dependencies(${name} ${game})
     add_test(NAME ${name} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "TROVANA_EXECUTABLE=$<TARGET_FILE:${game}>;QT_QPA_PLATFORM=offscreen;${env}"
-        LABELS "xvfb" RUN_SERIAL ON TIMEOUT 600)
+        LABELS ${label} RESOURCE_LOCK real_window TIMEOUT ${ARG_TIMEOUT})
 endfunction()
