@@ -191,12 +191,19 @@ TCircleShape* TGame::HiddenPeg(int slot) const
     return pegs[slot - 1];
 }
 
+// Placed before it is first shown, so that the window is made in its place.
+void TGame::setVisible(bool visible)
+{
+    if (visible && !isVisible() && !activated_)
+        CentreOnScreen(this);
+    QWidget::setVisible(visible);
+}
+
 void TGame::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (event->spontaneous() || activated_)
         return;
-    CentreOnScreen(this);
     // The program shows its board as the active window, and showing it is
     // its first activation. X11 reports the activation only once the window
     // is on the screen and painted, if at all (a window manager may keep the

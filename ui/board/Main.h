@@ -28,6 +28,8 @@ public:
 
     const TGameState& State() const { return state_; }
 
+    void setVisible(bool visible) override;
+
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -6,8 +6,6 @@
 #include "windowsystem/screencentre.h"
 #include "windowsystem/titlebaronly.h"
 
-#include <QShowEvent>
-
 TfLogo* fLogo = nullptr;
 
 TfLogo::TfLogo(QWidget* owner)
@@ -25,12 +23,11 @@ TfLogo::TfLogo(QWidget* owner)
 
 TfLogo::~TfLogo() = default;
 
-void TfLogo::showEvent(QShowEvent* event)
+void TfLogo::setVisible(bool visible)
 {
-    QWidget::showEvent(event);
-    if (!event->spontaneous()) {
-        // The hints first: the frame asked for next depends on them.
-        AskForTitleBarWithoutButtons(this);
-        CentreOnScreen(this);
-    }
+    // Placed before it is shown, so that the window is made in its place,
+    // with its title bar asked for.
+    if (visible && !isVisible())
+        CentreOnScreen(this, &AskForTitleBarWithoutButtons);
+    QWidget::setVisible(visible);
 }

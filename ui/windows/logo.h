@@ -17,8 +17,7 @@ public:
     explicit TfLogo(QWidget* owner = nullptr);
     ~TfLogo() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
+    void setVisible(bool visible) override;
 
 private:
     std::unique_ptr<Ui::TfLogo> ui;

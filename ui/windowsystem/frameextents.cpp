@@ -30,10 +30,8 @@ std::optional<QMargins> ExtentsProperty(const TX11Display& display, xcb_window_t
 // and waits for the answer.
 std::optional<QMargins> RequestedExtents(const TX11Display& display, xcb_window_t window)
 {
-    const xcb_atom_t request = display.Atom("_NET_REQUEST_FRAME_EXTENTS");
-    if (!display.ManagerSupports(request))
-        return std::nullopt;
-    const xcb_atom_t extents = display.Atom("_NET_FRAME_EXTENTS");
+    const xcb_atom_t request = display.Atom(TX11Atom::NetRequestFrameExtents);
+    const xcb_atom_t extents = display.Atom(TX11Atom::NetFrameExtents);
     if (auto known = ExtentsProperty(display, window, extents))
         return known;
 
@@ -75,12 +73,18 @@ std::optional<QMargins> FrameOfAMappedWindow(const QWidget* window)
 
 } // namespace
 
-QMargins ExpectedFrame(QWidget* window)
+QMargins ExpectedFrame(QWidget* window, const std::function<void()>& hints)
 {
     const std::optional<TX11Display> display = TX11Display::OfApplication();
     if (!display)
         return {};
-    if (auto answer = RequestedExtents(*display, xcb_window_t(window->winId())))
-        return *answer;
+    // Only the manager's answer needs the window itself, with its hints.
+    if (display->ManagerSupports(display->Atom(TX11Atom::NetRequestFrameExtents))) {
+        const auto id = xcb_window_t(window->winId());
+        if (hints)
+            hints();
+        if (auto answer = RequestedExtents(*display, id))
+            return *answer;
+    }
     return FrameOfAMappedWindow(window).value_or(QMargins());
 }

@@ -2,6 +2,8 @@
 
 #include <QMargins>
 
+#include <functional>
+
 class QWidget;
 
 // The frame that the window manager puts around a top-level window, known
@@ -9,4 +11,9 @@ class QWidget;
 // for the window's frame extents, else the frame of a window of ours already
 // on the screen. No frame without a window manager, and none on window
 // systems other than X11, where the compositor places the windows.
-QMargins ExpectedFrame(QWidget* window);
+//
+// The native window is made only when the manager is asked, as the question
+// names it; `hints`, if given, are set on it first, as the frame may depend
+// on them. Otherwise the window may still be unmade, and then is made later
+// in the place the frame gives it.
+QMargins ExpectedFrame(QWidget* window, const std::function<void()>& hints = {});

@@ -29,7 +29,7 @@ void AskForTitleBarWithoutButtons(QWidget* window)
     // No functions at all, and of the decorations the border and the title
     // alone: no menu, minimise or maximise button.
     const TMotifHints hints{HintsFunctions | HintsDecorations, 0, DecorationBorder | DecorationTitle, 0, 0};
-    const xcb_atom_t motifHints = display->Atom("_MOTIF_WM_HINTS");
+    const xcb_atom_t motifHints = display->Atom(TX11Atom::MotifWmHints);
     xcb_change_property(display->Connection(), XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), motifHints,
                         motifHints, 32, sizeof hints / 4, &hints);
 }

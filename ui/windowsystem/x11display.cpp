@@ -17,19 +17,19 @@ std::optional<TX11Display> TX11Display::OfApplication()
     return TX11Display(connection, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root);
 }
 
-xcb_atom_t TX11Display::Atom(const char* name) const
-{
-    auto* reply = xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, uint16_t(std::strlen(name)), name),
-                                        nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
 QByteArray TX11Display::Property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const
 {
-    auto* reply = xcb_get_property_reply(connection_, xcb_get_property(connection_, 0, window, property, type, 0, 1024),
-                                         nullptr);
+    return PropertyAnswer(AskProperty(window, property, type));
+}
+
+xcb_get_property_cookie_t TX11Display::AskProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const
+{
+    return xcb_get_property(connection_, 0, window, property, type, 0, 1024);
+}
+
+QByteArray TX11Display::PropertyAnswer(xcb_get_property_cookie_t question) const
+{
+    auto* reply = xcb_get_property_reply(connection_, question, nullptr);
     QByteArray value;
     if (reply && reply->type != XCB_ATOM_NONE)
         value
@@ -54,12 +54,15 @@ xcb_window_t FirstWindow(const QByteArray& value)
 bool TX11Display::ManagerSupports(xcb_atom_t hint) const
 {
     // A manager that has gone leaves its root properties behind; its check
-    // window, which names itself, goes with it.
-    const xcb_atom_t check = Atom("_NET_SUPPORTING_WM_CHECK");
-    const xcb_window_t manager = FirstWindow(Property(root_, check, XCB_ATOM_WINDOW));
+    // window, which names itself, goes with it. Both root properties are
+    // asked for together.
+    const xcb_atom_t check = Atom(TX11Atom::NetSupportingWmCheck);
+    const xcb_get_property_cookie_t managerQuestion = AskProperty(root_, check, XCB_ATOM_WINDOW);
+    const xcb_get_property_cookie_t supportedQuestion = AskProperty(root_, Atom(TX11Atom::NetSupported), XCB_ATOM_ATOM);
+    const xcb_window_t manager = FirstWindow(PropertyAnswer(managerQuestion));
+    const QByteArray supported = PropertyAnswer(supportedQuestion);
     if (manager == XCB_WINDOW_NONE || FirstWindow(Property(manager, check, XCB_ATOM_WINDOW)) != manager)
         return false;
-    const QByteArray supported = Property(root_, Atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
     for (qsizetype at = 0; at + qsizetype(sizeof hint) <= supported.size(); at += sizeof hint) {
         xcb_atom_t atom;
         std::memcpy(&atom, supported.constData() + at, sizeof atom);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windowsystem/x11atoms.h"
+
 #include <xcb/xcb.h>
 
 #include <QByteArray>
@@ -15,10 +17,14 @@ public:
 
     xcb_connection_t* Connection() const { return connection_; }
     xcb_window_t Root() const { return root_; }
-    xcb_atom_t Atom(const char* name) const;
+    xcb_atom_t Atom(TX11Atom atom) const { return InternedAtom(connection_, atom); }
 
     // A property's value as bytes; empty when the window has none.
     QByteArray Property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const;
+    // The same in two steps, so that several questions share one round trip:
+    // every question first, then the answers.
+    xcb_get_property_cookie_t AskProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const;
+    QByteArray PropertyAnswer(xcb_get_property_cookie_t question) const;
     // Whether a window manager runs that follows the desktop hints (EWMH)
     // and lists this atom among those it supports.
     bool ManagerSupports(xcb_atom_t hint) const;
