@@ -15,8 +15,12 @@
 // GL library, and the game runs a second time with Qt's Wayland platform
 // chosen explicitly, which is how it started before it chose for itself.
 //
-//   startupbench GAME YARDSTICK [RUNS]
+//   startupbench GAME YARDSTICK [RUNS [EARLIER_GAME]]
 //   startupbench --here GAME YARDSTICK [RUNS]
+//
+// EARLIER_GAME, another build of the game (its file still named trovana),
+// runs in turn with the others on X11, so that a change is measured before
+// and after under the same load.
 #include "boardcolours.h"
 #include "boardgeometry.h"
 
@@ -289,7 +293,7 @@ int main(int argc, char* argv[])
         ++argv;
     }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s [--here] GAME YARDSTICK [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--here] GAME YARDSTICK [RUNS [EARLIER_GAME]]\n", argv[0]);
         return 2;
     }
     const int runs = argc > 3 ? std::atoi(argv[3]) : 15;
@@ -320,6 +324,8 @@ int main(int argc, char* argv[])
             {"captioned", argv[2], "captioned", "Captioned", background},
             {"splash+captioned", argv[2], "splash", "Captioned", background},
         };
+        if (argc > 4)
+            targets.push_back({"game, earlier", argv[4], nullptr, "Trovana", gameAqua});
     }
     const int count = int(targets.size());
 
