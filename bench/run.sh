@@ -19,6 +19,10 @@ trap 'rm -f "$figures"' EXIT
 echo "== start-up on X11: game against three yardsticks, $runs runs each, in turn"
 "${startup[@]}" "${programs[@]}" 2> >(grep -v -e XDG_RUNTIME_DIR -e _XSERVTrans >&2) | tee "$figures"
 
+echo
+echo "== X11 requests before the first frame, which no load on the machine changes"
+bench/startup/xrequests.sh "${programs[@]:0:2}" 2> >(grep -v -e XDG_RUNTIME_DIR -e _XSERVTrans >&2)
+
 # Each Wayland figure beside the X11 figure of the same program in this run:
 # the game's rows against the game, the yardsticks against the splash-then-
 # captioned yardstick.

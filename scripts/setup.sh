@@ -15,8 +15,9 @@ packages=(
     openbox wmctrl
     # start-up tests: watching the X server, holding the program mid-start
     pkg-config libxcb-damage0-dev gdb
-    # the start-up benchmark watches the X server directly
-    libxcb1-dev
+    # the start-up benchmark watches the X server directly, and counts the
+    # requests that a program sends it
+    libxcb1-dev xtrace
     # accessibility tests: Qt's switch for its accessibility (a private
     # header), and the AT-SPI bus read as a screen reader reads it
     qt6-base-private-dev at-spi2-core dbus-daemon libatspi2.0-dev
