@@ -4,9 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-# Debugging information as line tables only (-g1): the file and line of every
-# frame in a report, at four fifths of the compile time of full -g.
-scripts/build.sh -DTROVANA_TESTS=ON -DTROVANA_SANITIZED_TESTS=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+scripts/build.sh -DTROVANA_TESTS=ON -DTROVANA_SANITIZED_TESTS=ON
 cd build
 # Two tests at a time, the longest first; the real-window tests one at a time
 # (a resource lock), each beside a test that keeps the machine busy.
