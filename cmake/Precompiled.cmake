@@ -1,7 +1,7 @@
 # Qt's headers are most of the time it takes to compile any one of our files,
 # and a test is one or two files, so each variant parses them once and every
 # target reuses that: the program's libraries share one precompiled header,
-# the tests another (their asserts are on, and they take in more of Qt). GCC checks
+# the tests another (test code has flags of its own and reads more of Qt). GCC checks
 # that a reused header was made with the same macros; one that was not is
 # reported (-Winvalid-pch) and read as plain headers instead, never misused.
 #
@@ -12,11 +12,11 @@ option(TROVANA_PRECOMPILED_HEADERS "Precompile Qt's headers once per variant" ON
 # What most files include; a bigger header costs every file more to load.
 set(TROVANA_PCH_PROGRAM
     <memory> <vector> <QObject> <QString> <QList> <QColor> <QImage> <QPainter> <QWidget> <QApplication>)
-# Qt Test is left out, its headers (QSignalSpy's too) and its macros:
-# Qt sets QT_TESTCASE_BUILDDIR and QT_TESTCASE_SOURCEDIR to each test's own
-# folders, and GCC takes a precompiled header only where the macros it was
-# made with stand as they did.
-set(TROVANA_PCH_TEST ${TROVANA_PCH_PROGRAM} <QProcess> <QElapsedTimer> <QFile> <QDir> <QThread>)
+# Tests add Qt Test, the biggest header they read: test code takes back the
+# macros that Qt Test sets to each test's own folders (cmake/Variants.cmake),
+# since GCC takes a precompiled header only where the macros it was made with
+# stand as they did.
+set(TROVANA_PCH_TEST ${TROVANA_PCH_PROGRAM} <QTest> <QProcess> <QElapsedTimer> <QFile> <QDir> <QThread>)
 
 function(trovana_share_precompiled target variant kind)
     if(NOT TROVANA_PRECOMPILED_HEADERS)
@@ -28,8 +28,8 @@ function(trovana_share_precompiled target variant kind)
         trovana_apply_variant(${host} ${variant})
         set_target_properties(${host} PROPERTIES AUTOMOC OFF)
         if(kind STREQUAL "test")
-            target_compile_options(${host} PRIVATE -UNDEBUG)
-            target_link_libraries(${host} PRIVATE Qt6::Widgets)
+            trovana_apply_test_code(${host})
+            target_link_libraries(${host} PRIVATE Qt6::Widgets Qt6::Test)
             target_precompile_headers(${host} PRIVATE ${TROVANA_PCH_TEST})
         else()
             target_link_libraries(${host} PRIVATE Qt6::Widgets)

@@ -7,6 +7,14 @@ set(TROVANA_WARNINGS -Wall -Wextra -Wpedantic)
 # sanitized half of the build compiles in a third less time than at -O2.
 set(TROVANA_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 set(TROVANA_SANITIZE_COMPILE_FLAGS -O1 ${TROVANA_SANITIZE_FLAGS})
+# Test code keeps its asserts whatever the build type. It is compiled at -O1
+# with line tables only: a third less time than -O2 with full debugging
+# information, which only the program's own code needs (tests read the
+# running game's variables through gdb), while backtraces keep their lines
+# and the soak runs stay quick. Qt Test's build and source folders of a test
+# (for QFINDTESTDATA, which no test uses) are taken back, so that every test
+# sees the same macros and can share one precompiled Qt Test.
+set(TROVANA_TEST_COMPILE_FLAGS -O1 -g1 -UNDEBUG -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 
 set(TROVANA_VARIANTS "plain")
 if(TROVANA_TESTS AND TROVANA_SANITIZED_TESTS)
@@ -30,6 +38,11 @@ function(trovana_apply_variant target variant)
     endif()
 endfunction()
 
+# Marks `target` as test code (after trovana_apply_variant, whose -O it overrides).
+function(trovana_apply_test_code target)
+    target_compile_options(${target} PRIVATE ${TROVANA_TEST_COMPILE_FLAGS})
+endfunction()
+
 # Links `target` to our own libraries `libs...`, each in the same variant.
 function(trovana_link_variant target scope variant)
     foreach(lib IN LISTS ARGN)
@@ -38,13 +51,14 @@ function(trovana_link_variant target scope variant)
     endforeach()
 endfunction()
 
-# trovana_add_library(name sources... [ROOM] [LINK libs...] [QT qtlibs...] [INCLUDE dirs...])
-# `libs` that are our own libraries are linked in the same variant.
+# trovana_add_library(name sources... [ROOM] [TEST] [LINK libs...] [QT qtlibs...] [INCLUDE dirs...])
+# `libs` that are our own libraries are linked in the same variant. TEST makes
+# it test code (trovana_apply_test_code).
 # ROOM makes the library one room of the program: its headers are included
 # by the room's name ("widgets/bevelpanel.h"), and only by the rooms that
 # link it, so the build itself holds the direction between rooms.
 function(trovana_add_library name)
-    cmake_parse_arguments(ARG "ROOM" "" "LINK;QT;INCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "ROOM;TEST" "" "LINK;QT;INCLUDE" ${ARGN})
     if(ARG_ROOM)
         set(room_includes ${CMAKE_BINARY_DIR}/rooms/${name})
         file(MAKE_DIRECTORY ${room_includes})
@@ -56,11 +70,16 @@ function(trovana_add_library name)
         trovana_variant_name(target ${name} ${variant})
         add_library(${target} STATIC ${ARG_UNPARSED_ARGUMENTS})
         trovana_apply_variant(${target} ${variant})
+        set(kind program)
+        if(ARG_TEST)
+            trovana_apply_test_code(${target})
+            set(kind test)
+        endif()
         target_include_directories(${target} PUBLIC ${room_includes} ${ARG_INCLUDE})
         trovana_link_variant(${target} PUBLIC ${variant} ${ARG_LINK})
         target_link_libraries(${target} PUBLIC ${ARG_QT})
         if(ARG_QT)
-            trovana_share_precompiled(${target} ${variant} program)
+            trovana_share_precompiled(${target} ${variant} ${kind})
         endif()
     endforeach()
 endfunction()

@@ -17,7 +17,7 @@
 #include "xsession.h"
 
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

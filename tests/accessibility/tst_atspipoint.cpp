@@ -18,7 +18,7 @@
 #include "xsession.h"
 
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -12,7 +12,7 @@
 #include "xgame.h"
 #include "xsession.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Board;
 using namespace BoardView;

@@ -8,7 +8,7 @@
 #include "xgame.h"
 #include "xsession.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TRealSoakTest : public QObject {
     Q_OBJECT

@@ -21,7 +21,7 @@
 #include "xgame.h"
 #include "xsession.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

@@ -21,7 +21,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <array>

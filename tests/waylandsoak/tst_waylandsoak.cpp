@@ -10,7 +10,7 @@
 #include "swaysession.h"
 
 #include <QFileInfo>
-#include <QtTest>
+#include <QTest>
 
 class TWaylandSoakTest : public QObject {
     Q_OBJECT

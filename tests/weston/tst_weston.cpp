@@ -24,8 +24,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 #include <memory>
 
