@@ -47,10 +47,13 @@ QStringList TXGame::PressArguments(QPoint client, const TPressKind& kind) const
     QStringList arguments{QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())};
     if (!kind.HeldKey.isEmpty())
         arguments << QStringLiteral("keydown") << kind.HeldKey;
-    arguments << QStringLiteral("click");
+    // xdotool sleeps its delay after every click, the last one too, 100 ms
+    // unless told: the clicks of a double click come 20 ms apart, and what
+    // follows the last click is the caller's to time.
+    arguments << QStringLiteral("click") << QStringLiteral("--delay")
+              << (kind.Clicks > 1 ? QStringLiteral("20") : QStringLiteral("0"));
     if (kind.Clicks > 1)
-        arguments << QStringLiteral("--repeat") << QString::number(kind.Clicks) << QStringLiteral("--delay")
-                  << QStringLiteral("20");
+        arguments << QStringLiteral("--repeat") << QString::number(kind.Clicks);
     arguments << QString::number(kind.Button);
     if (!kind.HeldKey.isEmpty())
         arguments << QStringLiteral("keyup") << kind.HeldKey;
