@@ -22,6 +22,12 @@ public:
     bool Done() const { return done_; }
 
 private:
+    // Inspects and closes the modal window if one is up.
+    void Look();
+
+    std::function<void(QWidget*)> inspect_;
+    std::function<void(QWidget*)> close_;
     std::unique_ptr<QTimer> poll_;
+    std::unique_ptr<QObject> showFilter_;
     bool done_ = false;
 };
