@@ -5,8 +5,10 @@
 set(TROVANA_WARNINGS -Wall -Wextra -Wpedantic)
 # -O1, as AddressSanitizer advises: whole stacks in its reports, and the
 # sanitized half of the build compiles in a third less time than at -O2.
+# Line tables (-g1) are all its reports need; the debugger reads the
+# variables of the game as it ships.
 set(TROVANA_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-set(TROVANA_SANITIZE_COMPILE_FLAGS -O1 ${TROVANA_SANITIZE_FLAGS})
+set(TROVANA_SANITIZE_COMPILE_FLAGS -O1 -g1 ${TROVANA_SANITIZE_FLAGS})
 # Test code keeps its asserts whatever the build type. It is compiled at -O1
 # with line tables only: a third less time than -O2 with full debugging
 # information, which only the program's own code needs (tests read the
