@@ -100,12 +100,8 @@ void TRealSoak::CheckEndAndRestart()
     if (game_.IsRunning())
         return;
     const std::optional<int> exitCode = game_.WaitForExit(WaitMs);
-    if (!exitCode || *exitCode != 0 || !game_.SanitizerReports().isEmpty()) {
-        // What the program wrote last, beside the test: the log may be long.
-        const QStringList lines = game_.Log().split(QLatin1Char('\n'));
-        for (const QString& line : lines.mid(qMax(qsizetype(0), lines.size() - 40)))
-            qWarning("program: %s", qPrintable(line));
-    }
+    if (!exitCode || *exitCode != 0 || !game_.SanitizerReports().isEmpty())
+        ShowProgramLogTail();
     QVERIFY2(exitCode.has_value(), "the program crashed");
     QVERIFY2(*exitCode == 0, qPrintable(QStringLiteral("the program ended with exit code %1").arg(*exitCode)));
     QVERIFY2(game_.SanitizerReports().isEmpty(), qPrintable(game_.SanitizerReports().join(QLatin1Char('\n'))));
@@ -113,6 +109,14 @@ void TRealSoak::CheckEndAndRestart()
     QVERIFY2(game_.Start(program_), qPrintable(game_.Error()));
     ++runs_;
     knownRow_ = 1;
+}
+
+void TRealSoak::ShowProgramLogTail()
+{
+    // What the program wrote last, beside the test: the log may be long.
+    const QStringList lines = game_.Log().split(QLatin1Char('\n'));
+    for (const QString& line : lines.mid(qMax(qsizetype(0), lines.size() - 40)))
+        qWarning("program: %s", qPrintable(line));
 }
 
 void TRealSoak::CountPresses()
@@ -150,14 +154,17 @@ void TRealSoak::Checkpoint()
     // checkpoint closed what it saw, and that window takes the press.
     QVERIFY2(game_.PressReaching(Middle(NovoJogoButton), QStringLiteral("btNovoJogo")),
              "the press on \"Novo Jogo\" never reached it");
-    QVERIFY_NOTHING_WRONG(WaitUntilSeen([this] { return game_.View(); },
-                                        [this](const QImage& view) {
-                                            if (BoardView::CurrentRow(view) == std::optional<int>(1)
-                                                || !game_.IsRunning())
-                                                return QStringList();
-                                            return QStringList{QStringLiteral("\"Novo Jogo\" brought no clear row 1")};
-                                        },
-                                        WaitMs, seen, picturePrefix_));
+    const QStringList notNew
+        = WaitUntilSeen([this] { return game_.View(); },
+                        [this](const QImage& view) {
+                            if (BoardView::CurrentRow(view) == std::optional<int>(1) || !game_.IsRunning())
+                                return QStringList();
+                            return QStringList{QStringLiteral("\"Novo Jogo\" brought no clear row 1")};
+                        },
+                        WaitMs, seen, picturePrefix_);
+    if (!notNew.isEmpty())
+        ShowProgramLogTail();
+    QVERIFY_NOTHING_WRONG(notNew);
     knownRow_ = 1;
     const QString keep = qEnvironmentVariable("REALSOAK_SAVE_PREFIX");
     if (!keep.isEmpty())

@@ -59,6 +59,7 @@ private:
     bool Send(TEvent event);
     // Restarts the program if it has ended, after checking how it ended.
     void CheckEndAndRestart();
+    void ShowProgramLogTail();
     // Closes what stands over the board, checks the board, starts a new game.
     void Checkpoint();
     // Adds the presses of the run that has ended to the session's count.
