@@ -24,7 +24,10 @@ fi
 
 log="$work/dpkg-buildpackage.log"
 echo "building the package (log: $log)"
-if ! (cd "$work/trovana" && DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -us -uc -b >"$log" 2>&1); then
+# The package builds beside the suite's other tests, on every core but at a
+# lower priority: the tests that watch a real window get the processor when
+# they ask for it, and the build takes what they leave.
+if ! (cd "$work/trovana" && DEB_BUILD_OPTIONS="parallel=$(nproc)" nice -n 10 dpkg-buildpackage -us -uc -b >"$log" 2>&1); then
     tail -n 60 "$log" >&2
     echo "FAIL: dpkg-buildpackage failed" >&2
     exit 1
