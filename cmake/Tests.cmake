@@ -1,6 +1,7 @@
 # One function for each kind of test. Every test links the shared test
-# support (tests/support); targets may be named before the folder that
-# defines them is added, so no test folder depends on the order of folders.
+# support (tests/support), and a test of the real program its library
+# `realprogram` too; targets may be named before the folder that defines them
+# is added, so no test folder depends on the order of folders.
 #
 #   trovana_add_test(name sources... [LINK libs...] [QT qtlibs...] [ENV vars...] [LABELS labels...])
 #       a Qt Test program without windows, built and run in every variant
@@ -97,7 +98,7 @@ function(trovana_add_xtest name)
     add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
     trovana_apply_variant(${name} plain)
     trovana_apply_test_code(${name})
-    target_link_libraries(${name} PRIVATE testsupport ${ARG_LINK} Qt6::Test Qt6::Gui)
+    target_link_libraries(${name} PRIVATE realprogram ${ARG_LINK} Qt6::Test Qt6::Gui)
     trovana_share_test_precompiled(${name} plain ${ARG_LINK})
     add_dependencies(${name} ${game})
     add_test(NAME ${name} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}>)

@@ -56,14 +56,15 @@ function(trovana_link_variant target scope variant)
     endforeach()
 endfunction()
 
-# trovana_add_library(name sources... [ROOM] [TEST] [LINK libs...] [QT qtlibs...] [INCLUDE dirs...])
+# trovana_add_library(name sources... [ROOM] [TEST] [PLAIN] [LINK libs...] [QT qtlibs...] [INCLUDE dirs...])
 # `libs` that are our own libraries are linked in the same variant. TEST makes
-# it test code (trovana_apply_test_code).
+# it test code (trovana_apply_test_code); PLAIN builds only the plain variant,
+# for code that only plain programs link.
 # ROOM makes the library one room of the program: its headers are included
 # by the room's name ("widgets/bevelpanel.h"), and only by the rooms that
 # link it, so the build itself holds the direction between rooms.
 function(trovana_add_library name)
-    cmake_parse_arguments(ARG "ROOM;TEST" "" "LINK;QT;INCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "ROOM;TEST;PLAIN" "" "LINK;QT;INCLUDE" ${ARGN})
     if(ARG_ROOM)
         set(room_includes ${CMAKE_BINARY_DIR}/rooms/${name})
         file(MAKE_DIRECTORY ${room_includes})
@@ -71,7 +72,11 @@ function(trovana_add_library name)
     else()
         set(room_includes ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
-    foreach(variant IN LISTS TROVANA_VARIANTS)
+    set(variants ${TROVANA_VARIANTS})
+    if(ARG_PLAIN)
+        set(variants plain)
+    endif()
+    foreach(variant IN LISTS variants)
         trovana_variant_name(target ${name} ${variant})
         add_library(${target} STATIC ${ARG_UNPARSED_ARGUMENTS})
         trovana_apply_variant(${target} ${variant})
