@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh -DTROVANA_TESTS=ON -DTROVANA_SANITIZED_TESTS=ON
 cd build
-# Two tests at a time, the longest first; the real-window tests one at a time
-# (a resource lock), each beside a test that keeps the machine busy.
-ctest --output-on-failure --timeout 1200 --parallel 2
+# Three tests at a time on two cores, the longest first: the real-window tests
+# spend much of their time waiting for the program, which the others use. The
+# real-window tests run one at a time (a resource lock), each beside tests that
+# keep the machine busy.
+ctest --output-on-failure --timeout 1200 --parallel 3
