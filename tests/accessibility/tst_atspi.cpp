@@ -87,36 +87,24 @@ private Q_SLOTS:
     void cleanupTestCase();
 
 private:
-    QPoint OnScreen(QPoint client) const { return window_.topLeft() + client; }
-    bool Press(QPoint client) const { return session_->Click(OnScreen(client)); }
-    QImage View() const;
+    bool Press(QPoint client) const { return desktop_->Press(client); }
+    QImage View() const { return desktop_->View(); }
     TTree ReadBoard() const;
     // Reads the tree until the check finds nothing wrong, and keeps it in
     // heard_; at the time limit returns what was wrong last.
     QStringList WaitUntil(const std::function<QStringList(const TTree&)>& check);
 
-    std::unique_ptr<TXSession> session_;
-    std::unique_ptr<QProcess> busLauncher_;
-    std::unique_ptr<QProcess> game_;
-    qulonglong windowId_ = 0;
-    QRect window_;
-    AtspiAccessible* application_ = nullptr;
+    std::unique_ptr<TSpeakingDesktop> desktop_;
     AtspiEventListener* listener_ = nullptr;
     TTree heard_;
 };
 
 #define QVERIFY_HEARD(check) QVERIFY_NOTHING_WRONG(WaitUntil(check))
 
-QImage TestAtspi::View() const
-{
-    const QImage screen = session_->Screenshot();
-    return screen.isNull() ? screen : screen.copy(window_);
-}
-
 TTree TestAtspi::ReadBoard() const
 {
     TTree tree;
-    ReadTree(application_, tree);
+    ReadTree(desktop_->Application(), tree);
     return tree;
 }
 
@@ -128,10 +116,8 @@ QStringList TestAtspi::WaitUntil(const std::function<QStringList(const TTree&)>&
 void TestAtspi::initTestCase()
 {
     QString notUp;
-    auto desktop = StartAccessibleDesktop(TWindowManager::None, notUp);
-    QVERIFY2(desktop, qPrintable(notUp));
-    session_ = std::move(desktop->Session);
-    busLauncher_ = std::move(desktop->BusLauncher);
+    desktop_ = TSpeakingDesktop::Start(TWindowManager::None, notUp);
+    QVERIFY2(desktop_, qPrintable(notUp));
 
     // Listen for name changes before the game starts, so that its bridge
     // sends them from the start.
@@ -141,12 +127,7 @@ void TestAtspi::initTestCase()
              error ? error->message : "");
 
     QString notStarted;
-    auto game = StartSpeakingGame(*session_, notStarted);
-    QVERIFY2(game, qPrintable(notStarted));
-    game_ = std::move(game->Process);
-    windowId_ = game->Window;
-    window_ = game->Frame;
-    application_ = game->Application;
+    QVERIFY2(desktop_->StartGame(notStarted), qPrintable(notStarted));
 }
 
 // Right after start-up: every part of the board is named, the colour bar
@@ -255,15 +236,13 @@ void TestAtspi::playTry()
             break;
         }
         qInfo("The try found the hidden code; closing the win message and starting a new game.");
+        TXSession& session = desktop_->Session();
+        const QString caption = RealProgram::CaptionPattern(RealProgram::BoardCaption);
         std::optional<qulonglong> message;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (message = session_->OtherWindow(RealProgram::CaptionPattern(RealProgram::BoardCaption), windowId_))
-                .has_value(),
-            WaitMs);
-        QVERIFY(session_->Focus(*message));
-        QVERIFY(session_->Key(QStringLiteral("Return")));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !session_->OtherWindow(RealProgram::CaptionPattern(RealProgram::BoardCaption), windowId_), WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT((message = session.OtherWindow(caption, desktop_->Window())).has_value(), WaitMs);
+        QVERIFY(session.Focus(*message));
+        QVERIFY(session.Key(QStringLiteral("Return")));
+        QTRY_VERIFY_WITH_TIMEOUT(!session.OtherWindow(caption, desktop_->Window()), WaitMs);
         QVERIFY(Press(Middle(NovoJogoButton)));
         QVERIFY_HEARD([](const TTree& tree) {
             return FindSpoken(tree, QStringLiteral("Linha 1, peça 1: vazio"))
@@ -332,9 +311,7 @@ void TestAtspi::cleanupTestCase()
         atspi_event_listener_deregister(listener_, "object:property-change:accessible-name", nullptr);
         g_object_unref(listener_);
     }
-    if (application_)
-        g_object_unref(application_);
-    EndProcesses({game_.get(), busLauncher_.get()});
+    desktop_.reset();
 }
 
 QTEST_GUILESS_MAIN(TestAtspi)

@@ -120,19 +120,14 @@ private Q_SLOTS:
     void cleanupTestCase();
 
 private:
-    QPoint OnScreen(QPoint client) const { return window_.topLeft() + client; }
-    bool Press(QPoint client) const { return session_->Click(OnScreen(client)); }
+    bool Press(QPoint client) const { return desktop_->Press(client); }
     QString AnswerAt(QPoint client) const;
     // Looks until every shape's centre answers what the pixels show there
     // and the moment's own answers have come; at the time limit returns what
     // was wrong last.
     QStringList CheckEveryShape(const TStage& stage, const QList<QPair<QPoint, QString>>& moment);
 
-    std::unique_ptr<TXSession> session_;
-    std::unique_ptr<QProcess> busLauncher_;
-    std::unique_ptr<QProcess> game_;
-    QRect window_;
-    AtspiAccessible* application_ = nullptr;
+    std::unique_ptr<TSpeakingDesktop> desktop_;
     AtspiAccessible* frame_ = nullptr;
 };
 
@@ -141,7 +136,7 @@ QString TestAtspiPoint::AnswerAt(QPoint client) const
     AtspiComponent* component = atspi_accessible_get_component_iface(frame_);
     if (!component)
         return QStringLiteral("(no component)");
-    const QPoint screen = OnScreen(client);
+    const QPoint screen = desktop_->OnScreen(client);
     GError* error = nullptr;
     AtspiAccessible* found
         = atspi_component_get_accessible_at_point(component, screen.x(), screen.y(), ATSPI_COORD_TYPE_SCREEN, &error);
@@ -172,8 +167,7 @@ QStringList TestAtspiPoint::CheckEveryShape(const TStage& stage, const QList<QPa
             look.answers << AnswerAt(place.centre);
         for (const auto& [point, name] : moment)
             look.answers << AnswerAt(point);
-        const QImage screen = session_->Screenshot();
-        look.view = screen.isNull() ? screen : screen.copy(window_);
+        look.view = desktop_->View();
         return look;
     };
     const auto check = [&](const TLook& look) {
@@ -201,19 +195,11 @@ QStringList TestAtspiPoint::CheckEveryShape(const TStage& stage, const QList<QPa
 
 void TestAtspiPoint::initTestCase()
 {
-    QString notUp;
-    auto desktop = StartAccessibleDesktop(TWindowManager::None, notUp);
-    QVERIFY2(desktop, qPrintable(notUp));
-    session_ = std::move(desktop->Session);
-    busLauncher_ = std::move(desktop->BusLauncher);
-
     QString error;
-    auto game = StartSpeakingGame(*session_, error);
-    QVERIFY2(game, qPrintable(error));
-    game_ = std::move(game->Process);
-    window_ = game->Frame;
-    application_ = game->Application;
-    frame_ = atspi_accessible_get_child_at_index(application_, 0, nullptr);
+    desktop_ = TSpeakingDesktop::Start(TWindowManager::None, error);
+    QVERIFY2(desktop_, qPrintable(error));
+    QVERIFY2(desktop_->StartGame(error), qPrintable(error));
+    frame_ = atspi_accessible_get_child_at_index(desktop_->Application(), 0, nullptr);
     QVERIFY(frame_);
 }
 
@@ -256,9 +242,7 @@ void TestAtspiPoint::cleanupTestCase()
 {
     if (frame_)
         g_object_unref(frame_);
-    if (application_)
-        g_object_unref(application_);
-    EndProcesses({game_.get(), busLauncher_.get()});
+    desktop_.reset();
 }
 
 QTEST_GUILESS_MAIN(TestAtspiPoint)

@@ -67,9 +67,8 @@ private Q_SLOTS:
     void cleanupTestCase();
 
 private:
-    QPoint OnScreen(QPoint client) const { return window_.topLeft() + client; }
-    bool Press(QPoint client) const { return session_->Click(OnScreen(client)); }
-    QImage View() const;
+    bool Press(QPoint client) const { return desktop_->Press(client); }
+    QImage View() const { return desktop_->View(); }
     bool StartOrca();
     // Rests the pointer on a place of the board and returns what Orca says
     // of the object it finds there: the last thing it speaks for that move.
@@ -77,23 +76,12 @@ private:
     // Checks what Orca says at a place: the object's name first.
     void CheckSpoken(QPoint client, const QString& name);
 
-    std::unique_ptr<TXSession> session_;
-    std::unique_ptr<QProcess> windowManager_;
-    std::unique_ptr<QProcess> busLauncher_;
-    std::unique_ptr<QProcess> game_;
+    std::unique_ptr<TSpeakingDesktop> desktop_;
     std::unique_ptr<QProcess> orca_;
     std::unique_ptr<QTemporaryDir> orcaHome_;
     std::unique_ptr<TOrcaDebugLog> orcaLog_;
-    QRect window_;
-    AtspiAccessible* application_ = nullptr;
     bool keepLog_ = false;
 };
-
-QImage TestOrcaMouseReview::View() const
-{
-    const QImage screen = session_->Screenshot();
-    return screen.isNull() ? screen : screen.copy(window_);
-}
 
 // Orca runs once for a user: one started while another runs (another
 // test's, on this machine) says so and ends. This one then waits for the
@@ -112,10 +100,10 @@ bool TestOrcaMouseReview::StartOrca()
     const QString uid = QString::number(getuid());
     for (int attempt = 1; attempt <= 5; ++attempt) {
         const int from = orcaLog_->LineCount();
-        orca_ = session_->Start(QStringLiteral("orca"),
-                                {QStringLiteral("--user-prefs"), orcaHome_->filePath(QStringLiteral("prefs")),
-                                 QStringLiteral("--debug-file"), orcaLog_->Path()},
-                                private_);
+        orca_ = desktop_->Session().Start(QStringLiteral("orca"),
+                                          {QStringLiteral("--user-prefs"), orcaHome_->filePath(QStringLiteral("prefs")),
+                                           QStringLiteral("--debug-file"), orcaLog_->Path()},
+                                          private_);
         const auto started = [&] {
             return orca_->state() != QProcess::Running
                 || orcaLog_->LinesFrom(from).filter(QStringLiteral("ORCA: Starting registry")).size() > 0;
@@ -148,10 +136,11 @@ QString TestOrcaMouseReview::SpokenAt(QPoint client)
     QElapsedTimer clock;
     clock.start();
     for (int nudge = 0; clock.elapsed() < WaitMs; nudge = 1 - nudge) {
-        const QPoint screen = OnScreen(client) + QPoint(nudge, 0);
+        const QPoint screen = desktop_->OnScreen(client) + QPoint(nudge, 0);
         const int from = orcaLog_->LineCount();
-        if (!session_->Run(QStringLiteral("xdotool"),
-                           {QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y())}))
+        if (!desktop_->Session().Run(
+                QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y())}))
             return QStringLiteral("(the pointer did not move)");
         const QString reviewed = QStringLiteral("MOUSE REVIEW: Object at (%1, %2) is").arg(screen.x()).arg(screen.y());
         const QString done = QStringLiteral("^^^^^ PROCESS OBJECT EVENT mouse:abs");
@@ -191,19 +180,10 @@ void TestOrcaMouseReview::CheckSpoken(QPoint client, const QString& name)
 
 void TestOrcaMouseReview::initTestCase()
 {
-    QString notUp;
-    auto desktop = StartAccessibleDesktop(TWindowManager::Started, notUp);
-    QVERIFY2(desktop, qPrintable(notUp));
-    session_ = std::move(desktop->Session);
-    windowManager_ = std::move(desktop->WindowManager);
-    busLauncher_ = std::move(desktop->BusLauncher);
-
     QString error;
-    auto game = StartSpeakingGame(*session_, error);
-    QVERIFY2(game, qPrintable(error));
-    game_ = std::move(game->Process);
-    window_ = game->Frame;
-    application_ = game->Application;
+    desktop_ = TSpeakingDesktop::Start(TWindowManager::Started, error);
+    QVERIFY2(desktop_, qPrintable(error));
+    QVERIFY2(desktop_->StartGame(error), qPrintable(error));
     // Orca starts once the game is on the bus.
 
     orcaHome_ = std::make_unique<QTemporaryDir>();
@@ -281,10 +261,9 @@ void TestOrcaMouseReview::cleanup() { keepLog_ = keepLog_ || QTest::currentTestF
 
 void TestOrcaMouseReview::cleanupTestCase()
 {
-    if (application_)
-        g_object_unref(application_);
     // Orca takes its time to leave.
-    EndProcesses({orca_.get(), game_.get(), busLauncher_.get(), windowManager_.get()}, 10000);
+    EndProcesses({orca_.get()}, 10000);
+    desktop_.reset();
     // After a failure Orca's log stays beside the test, to read what it did.
     if (orcaLog_ && keepLog_) {
         QFile kept(QStringLiteral("tst_orcamousereview-orca.log"));

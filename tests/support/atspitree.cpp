@@ -79,33 +79,11 @@ std::unique_ptr<QProcess> StartAccessibilityBus(const TXSession& session, int ti
     return launcher;
 }
 
-std::optional<TAccessibleDesktop> StartAccessibleDesktop(TWindowManager windowManager, QString& error)
-{
-    if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) {
-        error = QStringLiteral("no session bus: run the test under dbus-run-session");
-        return std::nullopt;
-    }
-    TAccessibleDesktop desktop;
-    desktop.Session = std::make_unique<TXSession>(RealProgram::ScreenSize.width(), RealProgram::ScreenSize.height());
-    if (!desktop.Session->IsRunning()) {
-        error = desktop.Session->Error();
-        return std::nullopt;
-    }
-    if (windowManager == TWindowManager::Started) {
-        desktop.WindowManager = desktop.Session->StartWindowManager();
-        if (!desktop.WindowManager) {
-            error = QStringLiteral("the window manager did not come up");
-            return std::nullopt;
-        }
-    }
-    desktop.BusLauncher = StartAccessibilityBus(*desktop.Session, RealProgram::WaitMs);
-    if (!desktop.BusLauncher) {
-        error = QStringLiteral("the accessibility bus did not come up");
-        return std::nullopt;
-    }
-    return desktop;
-}
+namespace {
 
+// The application on the bus whose window is the frame `frameName`, read
+// without libatspi's cache, so that every read asks the application. Owned
+// by the caller (g_object_unref); null if none came within the time.
 AtspiAccessible* WaitForApplication(const QString& frameName, int timeoutMs)
 {
     AtspiAccessible* desktop = atspi_get_desktop(0);
@@ -134,36 +112,79 @@ AtspiAccessible* WaitForApplication(const QString& frameName, int timeoutMs)
     return application;
 }
 
-std::optional<TSpeakingGame> StartSpeakingGame(TXSession& session, QString& error)
+} // namespace
+
+std::unique_ptr<TSpeakingDesktop> TSpeakingDesktop::Start(TWindowManager windowManager, QString& error)
+{
+    if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) {
+        error = QStringLiteral("no session bus: run the test under dbus-run-session");
+        return nullptr;
+    }
+    std::unique_ptr<TSpeakingDesktop> desktop(new TSpeakingDesktop);
+    desktop->session_ = std::make_unique<TXSession>(RealProgram::ScreenSize.width(), RealProgram::ScreenSize.height());
+    if (!desktop->session_->IsRunning()) {
+        error = desktop->session_->Error();
+        return nullptr;
+    }
+    if (windowManager == TWindowManager::Started) {
+        desktop->windowManager_ = desktop->session_->StartWindowManager();
+        if (!desktop->windowManager_) {
+            error = QStringLiteral("the window manager did not come up");
+            return nullptr;
+        }
+    }
+    desktop->busLauncher_ = StartAccessibilityBus(*desktop->session_, RealProgram::WaitMs);
+    if (!desktop->busLauncher_) {
+        error = QStringLiteral("the accessibility bus did not come up");
+        return nullptr;
+    }
+    return desktop;
+}
+
+TSpeakingDesktop::~TSpeakingDesktop()
+{
+    if (application_)
+        g_object_unref(application_);
+    EndProcesses({game_.get(), busLauncher_.get(), windowManager_.get()});
+}
+
+bool TSpeakingDesktop::StartGame(QString& error)
 {
     const QString program = qEnvironmentVariable("TROVANA_EXECUTABLE");
     if (program.isEmpty()) {
         error = QStringLiteral("TROVANA_EXECUTABLE names no program");
-        return std::nullopt;
+        return false;
     }
     QProcessEnvironment bridgeOn;
     bridgeOn.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    TSpeakingGame game;
-    game.Process = session.Start(program, {}, bridgeOn);
-    if (game.Process->state() != QProcess::Running) {
-        error = program + QStringLiteral(": ") + game.Process->errorString();
-        return std::nullopt;
+    game_ = session_->Start(program, {}, bridgeOn);
+    if (game_->state() != QProcess::Running) {
+        error = program + QStringLiteral(": ") + game_->errorString();
+        return false;
     }
     const auto window
-        = session.WaitForWindow(RealProgram::CaptionPattern(RealProgram::BoardCaption), RealProgram::StartWaitMs);
-    const auto frame = window ? session.Geometry(*window) : std::nullopt;
+        = session_->WaitForWindow(RealProgram::CaptionPattern(RealProgram::BoardCaption), RealProgram::StartWaitMs);
+    const auto frame = window ? session_->Geometry(*window) : std::nullopt;
     if (!frame) {
         error = QStringLiteral("no window \"%1\" was shown").arg(RealProgram::BoardCaption);
-        return std::nullopt;
+        return false;
     }
-    game.Window = *window;
-    game.Frame = *frame;
-    game.Application = WaitForApplication(RealProgram::BoardCaption, RealProgram::StartWaitMs);
-    if (!game.Application) {
+    window_ = *window;
+    frame_ = *frame;
+    application_ = WaitForApplication(RealProgram::BoardCaption, RealProgram::StartWaitMs);
+    if (!application_) {
         error = QStringLiteral("the game did not show on the accessibility bus");
-        return std::nullopt;
+        return false;
     }
-    return game;
+    return true;
+}
+
+bool TSpeakingDesktop::Press(QPoint client) const { return session_->Click(OnScreen(client)); }
+
+QImage TSpeakingDesktop::View() const
+{
+    const QImage screen = session_->Screenshot();
+    return screen.isNull() ? screen : screen.copy(frame_);
 }
 
 void EndProcesses(std::initializer_list<QProcess*> processes, int graceMs)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -44,37 +46,50 @@ std::optional<TSpoken> FindSpoken(const TTree& tree, const QString& start);
 // D-Bus session. Null if it did not come up.
 std::unique_ptr<QProcess> StartAccessibilityBus(const TXSession& session, int timeoutMs);
 
-// A private X server with the accessibility bus on it, as a screen reader
-// user's desktop has, and a window manager when asked for. Run inside a
-// private D-Bus session (dbus-run-session).
-struct TAccessibleDesktop {
-    std::unique_ptr<TXSession> Session;
-    std::unique_ptr<QProcess> WindowManager; // null unless asked for
-    std::unique_ptr<QProcess> BusLauncher;
-};
 enum class TWindowManager { None, Started };
 
-// The desktop, or nothing and the error that says what did not come up.
-std::optional<TAccessibleDesktop> StartAccessibleDesktop(TWindowManager windowManager, QString& error);
+// A screen reader user's desktop: a private X server with the accessibility
+// bus on it and a window manager when asked for, and then the game on it
+// with Qt's accessibility bridge on, as such a user runs it. Run inside a
+// private D-Bus session (dbus-run-session). Ends the game, the bus and the
+// window manager when it goes.
+class TSpeakingDesktop {
+public:
+    // The desktop, or null and the error that says what did not come up.
+    static std::unique_ptr<TSpeakingDesktop> Start(TWindowManager windowManager, QString& error);
+    ~TSpeakingDesktop();
+    TSpeakingDesktop(const TSpeakingDesktop&) = delete;
+    TSpeakingDesktop& operator=(const TSpeakingDesktop&) = delete;
 
-// The application on the bus whose window is the frame `frameName`, read
-// without libatspi's cache, so that every read asks the application. Owned
-// by the caller (g_object_unref); null if none came within the time.
-AtspiAccessible* WaitForApplication(const QString& frameName, int timeoutMs);
+    // Starts the program that TROVANA_EXECUTABLE names and waits until its
+    // board is on the screen and on the bus; false and the error that says
+    // what did not come.
+    bool StartGame(QString& error);
 
-// The game started on the session's display with Qt's accessibility bridge
-// on, as a screen reader user runs it, once its board is on the screen and
-// on the accessibility bus.
-struct TSpeakingGame {
-    std::unique_ptr<QProcess> Process;
-    qulonglong Window = 0;
-    QRect Frame;                            // the board's place on the screen
-    AtspiAccessible* Application = nullptr; // owned (g_object_unref)
+    TXSession& Session() const { return *session_; }
+    // The board's window, its place on the screen and its application on
+    // the bus (owned here); none before the game has started.
+    qulonglong Window() const { return window_; }
+    QRect Frame() const { return frame_; }
+    AtspiAccessible* Application() const { return application_; }
+
+    // A point of the board's client area on the screen, a press there, and
+    // the board as the screen shows it now.
+    QPoint OnScreen(QPoint client) const { return frame_.topLeft() + client; }
+    bool Press(QPoint client) const;
+    QImage View() const;
+
+private:
+    TSpeakingDesktop() = default;
+
+    std::unique_ptr<TXSession> session_;
+    std::unique_ptr<QProcess> windowManager_;
+    std::unique_ptr<QProcess> busLauncher_;
+    std::unique_ptr<QProcess> game_;
+    qulonglong window_ = 0;
+    QRect frame_;
+    AtspiAccessible* application_ = nullptr;
 };
-
-// Starts the program that TROVANA_EXECUTABLE names; the error says what
-// went wrong where the game did not come.
-std::optional<TSpeakingGame> StartSpeakingGame(TXSession& session, QString& error);
 
 // Ends each process still running: asked first, killed if it is still
 // running after the grace time.
