@@ -12,6 +12,7 @@
 #include "atspitree.h"
 #include "boardcolours.h"
 #include "boardgeometry.h"
+#include "endprocesses.h"
 #include "orcadebuglog.h"
 #include "realprogram.h"
 #include "xsession.h"

@@ -1,5 +1,6 @@
 #include "atspitree.h"
 
+#include "endprocesses.h"
 #include "realprogram.h"
 #include "xsession.h"
 
@@ -185,17 +186,4 @@ QImage TSpeakingDesktop::View() const
 {
     const QImage screen = session_->Screenshot();
     return screen.isNull() ? screen : screen.copy(frame_);
-}
-
-void EndProcesses(std::initializer_list<QProcess*> processes, int graceMs)
-{
-    for (QProcess* process : processes) {
-        if (!process || process->state() == QProcess::NotRunning)
-            continue;
-        process->terminate();
-        if (!process->waitForFinished(graceMs)) {
-            process->kill();
-            process->waitForFinished(2000);
-        }
-    }
 }

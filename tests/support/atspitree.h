@@ -10,7 +10,6 @@
 
 #include <atspi/atspi.h>
 
-#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -90,7 +89,3 @@ private:
     QRect frame_;
     AtspiAccessible* application_ = nullptr;
 };
-
-// Ends each process still running: asked first, killed if it is still
-// running after the grace time.
-void EndProcesses(std::initializer_list<QProcess*> processes, int graceMs = 5000);

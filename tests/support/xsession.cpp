@@ -1,5 +1,7 @@
 #include "xsession.h"
 
+#include "endprocesses.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -40,16 +42,7 @@ TXSession::TXSession()
 {
 }
 
-TXSession::~TXSession()
-{
-    if (server_.state() != QProcess::NotRunning) {
-        server_.terminate();
-        if (!server_.waitForFinished(5000)) {
-            server_.kill();
-            server_.waitForFinished(2000);
-        }
-    }
-}
+TXSession::~TXSession() { EndProcesses({&server_}); }
 
 QProcessEnvironment TXSession::Environment() const
 {

@@ -1,4 +1,6 @@
 #include "swaysession.h"
+
+#include "endprocesses.h"
 #include "unprivileged.h"
 
 #include <QDir>
@@ -31,34 +33,8 @@ focus_follows_mouse no
 TSwaySession::TSwaySession(const QString& pointerClient, QSize screen)
     : screen_(screen)
 {
-    for (const char* tool : {"sway", "swaymsg", "grim", "wtype"}) {
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
-            error_ = QStringLiteral("%1 is missing (scripts/setup.sh installs it)").arg(QLatin1String(tool));
-            return;
-        }
-    }
-    if (!folder_.isValid()) {
-        error_ = QStringLiteral("no temporary folder: ") + folder_.errorString();
+    if (!Prepare({"sway", "swaymsg", "grim", "wtype"}))
         return;
-    }
-    if (!PrepareUser())
-        return;
-
-    // The session's folder is open to its user; the runtime folder and the
-    // home are the user's own, as a login would make them.
-    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-        | QFile::ReadOther | QFile::ExeOther;
-    const auto own = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    runtimeDir_ = folder_.filePath(QStringLiteral("runtime"));
-    homeDir_ = folder_.filePath(QStringLiteral("home"));
-    QDir().mkpath(runtimeDir_);
-    QDir().mkpath(homeDir_);
-    const bool opened = QFile::setPermissions(folder_.path(), open);
-    const bool owned = QFile::setPermissions(runtimeDir_, own) && QFile::setPermissions(homeDir_, own);
-    if (!opened || !owned) {
-        error_ = QStringLiteral("cannot hand the session's folders to its user");
-        return;
-    }
     const QString config = folder_.filePath(QStringLiteral("sway.conf"));
     QFile configFile(config);
     if (!configFile.open(QIODevice::WriteOnly)
@@ -139,24 +115,7 @@ TSwaySession::TSwaySession(const QString& pointerClient, QSize screen)
     eventText_ = eventText_.mid(eventText_.indexOf('\n') + 1);
 }
 
-TSwaySession::~TSwaySession()
-{
-    for (QProcess* process : {&events_, &keyboard_, &pointer_, &sway_}) {
-        if (process->state() == QProcess::NotRunning)
-            continue;
-        process->terminate();
-        if (!process->waitForFinished(5000)) {
-            process->kill();
-            process->waitForFinished(2000);
-        }
-    }
-}
-
-bool TSwaySession::PrepareUser()
-{
-    cannotRun_ = CannotRunUnprivileged();
-    return cannotRun_.isEmpty();
-}
+TSwaySession::~TSwaySession() { EndProcesses({&events_, &keyboard_, &pointer_, &sway_}); }
 
 // Headless sway has no input devices of its own. A program binds its keyboard
 // and pointer only while the seat has them, and learns which of its windows
@@ -190,14 +149,7 @@ bool TSwaySession::PlugInDevices()
 
 QProcessEnvironment TSwaySession::Environment() const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
-                             "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "XDG_SESSION_TYPE"})
-        env.remove(QLatin1String(name));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir_);
-    env.insert(QStringLiteral("HOME"), homeDir_);
-    if (!socket_.isEmpty())
-        env.insert(QStringLiteral("WAYLAND_DISPLAY"), socket_);
+    QProcessEnvironment env = TCompositorSession::Environment();
     if (!ipc_.isEmpty())
         env.insert(QStringLiteral("SWAYSOCK"), ipc_);
     return env;
@@ -219,19 +171,6 @@ std::optional<QString> TSwaySession::Install(const QString& program, const QStri
         return std::nullopt;
     }
     return copy;
-}
-
-std::unique_ptr<QProcess> TSwaySession::Start(const QString& program, const QStringList& arguments,
-                                              const QProcessEnvironment& extra) const
-{
-    QProcessEnvironment env = Environment();
-    env.insert(extra);
-    return StartUnprivileged(program, arguments, env);
-}
-
-std::optional<QByteArray> TSwaySession::Run(const QString& tool, const QStringList& arguments, int timeoutMs) const
-{
-    return RunUnprivileged(tool, arguments, Environment(), timeoutMs);
 }
 
 namespace {

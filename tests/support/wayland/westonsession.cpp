@@ -1,4 +1,6 @@
 #include "westonsession.h"
+
+#include "endprocesses.h"
 #include "unprivileged.h"
 
 #include <QDir>
@@ -18,30 +20,12 @@ const QString Socket = QStringLiteral("wayland-1");
 
 TWestonSession::TWestonSession(QSize screen, int scale)
 {
-    for (const char* tool : {"weston", "weston-screenshooter", "Xwayland"}) {
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
-            error_ = QStringLiteral("%1 is missing (scripts/setup.sh installs it)").arg(QLatin1String(tool));
-            return;
-        }
-    }
-    if (!folder_.isValid()) {
-        error_ = QStringLiteral("no temporary folder: ") + folder_.errorString();
-        return;
-    }
-    cannotRun_ = CannotRunUnprivileged();
-    if (!cannotRun_.isEmpty())
+    if (!Prepare({"weston", "weston-screenshooter", "Xwayland"}))
         return;
     // XWayland makes its socket there, as every X server does; only a server
     // run as root can make the folder.
     if (!QDir(QStringLiteral("/tmp/.X11-unix")).exists()) {
         cannotRun_ = QStringLiteral("/tmp/.X11-unix, XWayland's folder, is missing");
-        return;
-    }
-    runtimeDir_ = folder_.filePath(QStringLiteral("runtime"));
-    homeDir_ = folder_.filePath(QStringLiteral("home"));
-    const auto own = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    if (!QDir().mkpath(runtimeDir_) || !QDir().mkpath(homeDir_) || !QFile::setPermissions(runtimeDir_, own)) {
-        error_ = QStringLiteral("cannot make the session's folders");
         return;
     }
 
@@ -89,45 +73,15 @@ TWestonSession::TWestonSession(QSize screen, int scale)
     socket_ = Socket;
 }
 
-TWestonSession::~TWestonSession()
-{
-    if (weston_.state() == QProcess::NotRunning)
-        return;
-    // Weston ends its helpers and XWayland with itself.
-    weston_.terminate();
-    if (!weston_.waitForFinished(5000)) {
-        weston_.kill();
-        weston_.waitForFinished(2000);
-    }
-}
+// Weston ends its helpers and XWayland with itself.
+TWestonSession::~TWestonSession() { EndProcesses({&weston_}); }
 
 QProcessEnvironment TWestonSession::Environment() const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name :
-         {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-          "QT_AUTO_SCREEN_SCALE_FACTOR", "XDG_SESSION_TYPE", "QT_WAYLAND_DISABLE_WINDOWDECORATION"})
-        env.remove(QLatin1String(name));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir_);
-    env.insert(QStringLiteral("HOME"), homeDir_);
-    if (!socket_.isEmpty())
-        env.insert(QStringLiteral("WAYLAND_DISPLAY"), socket_);
+    QProcessEnvironment env = TCompositorSession::Environment();
     if (!xDisplay_.isEmpty())
         env.insert(QStringLiteral("DISPLAY"), xDisplay_);
     return env;
-}
-
-std::unique_ptr<QProcess> TWestonSession::Start(const QString& program, const QStringList& arguments,
-                                                const QProcessEnvironment& extra) const
-{
-    QProcessEnvironment env = Environment();
-    env.insert(extra);
-    return StartUnprivileged(program, arguments, env);
-}
-
-std::optional<QByteArray> TWestonSession::Run(const QString& tool, const QStringList& arguments, int timeoutMs) const
-{
-    return RunUnprivileged(tool, arguments, Environment(), timeoutMs, folder_.path());
 }
 
 // weston-screenshooter writes a picture into its working folder, named by

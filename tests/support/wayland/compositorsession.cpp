@@ -1,0 +1,68 @@
+#include "compositorsession.h"
+
+#include "unprivileged.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+bool TCompositorSession::Prepare(std::initializer_list<const char*> tools)
+{
+    for (const char* tool : tools) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
+            error_ = QStringLiteral("%1 is missing (scripts/setup.sh installs it)").arg(QLatin1String(tool));
+            return false;
+        }
+    }
+    if (!folder_.isValid()) {
+        error_ = QStringLiteral("no temporary folder: ") + folder_.errorString();
+        return false;
+    }
+    cannotRun_ = CannotRunUnprivileged();
+    if (!cannotRun_.isEmpty())
+        return false;
+
+    // The session's folder is open to its user; the runtime folder and the
+    // home are the user's own, as a login would make them.
+    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::ExeOther;
+    const auto own = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    runtimeDir_ = folder_.filePath(QStringLiteral("runtime"));
+    homeDir_ = folder_.filePath(QStringLiteral("home"));
+    const bool made = QDir().mkpath(runtimeDir_) && QDir().mkpath(homeDir_);
+    const bool opened = QFile::setPermissions(folder_.path(), open);
+    const bool owned = QFile::setPermissions(runtimeDir_, own) && QFile::setPermissions(homeDir_, own);
+    if (!made || !opened || !owned) {
+        error_ = QStringLiteral("cannot make the session's folders for its user");
+        return false;
+    }
+    return true;
+}
+
+QProcessEnvironment TCompositorSession::Environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SWAYSOCK", "XDG_SESSION_TYPE",
+                             "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                             "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_WAYLAND_DISABLE_WINDOWDECORATION"})
+        env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir_);
+    env.insert(QStringLiteral("HOME"), homeDir_);
+    if (!socket_.isEmpty())
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), socket_);
+    return env;
+}
+
+std::unique_ptr<QProcess> TCompositorSession::Start(const QString& program, const QStringList& arguments,
+                                                    const QProcessEnvironment& extra) const
+{
+    QProcessEnvironment env = Environment();
+    env.insert(extra);
+    return StartUnprivileged(program, arguments, env);
+}
+
+std::optional<QByteArray> TCompositorSession::Run(const QString& tool, const QStringList& arguments,
+                                                  int timeoutMs) const
+{
+    return RunUnprivileged(tool, arguments, Environment(), timeoutMs, folder_.path());
+}

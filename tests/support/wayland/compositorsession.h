@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+
+// What every private compositor of the tests shares: the tools it needs,
+// a folder of its own that holds the runtime folder and the home of its
+// unprivileged user (unprivileged.h), and the environment that its programs
+// run in, cut off from whatever display the tests themselves run in.
+class TCompositorSession {
+public:
+    virtual ~TCompositorSession() = default;
+    TCompositorSession(const TCompositorSession&) = delete;
+    TCompositorSession& operator=(const TCompositorSession&) = delete;
+
+    bool IsRunning() const { return !socket_.isEmpty(); }
+    // Why the session cannot run here at all (the test then skips), or why
+    // it failed to start (the test fails).
+    QString CannotRun() const { return cannotRun_; }
+    QString Error() const { return error_; }
+
+    // Starts a program in the session; the caller owns the process.
+    std::unique_ptr<QProcess> Start(const QString& program, const QStringList& arguments,
+                                    const QProcessEnvironment& extra = {}) const;
+    // Runs a tool in the session's folder and returns its standard output,
+    // or nothing if it failed or timed out.
+    std::optional<QByteArray> Run(const QString& tool, const QStringList& arguments, int timeoutMs = 10000) const;
+
+protected:
+    TCompositorSession() = default;
+
+    // Checks that the tools are installed and that the session can run
+    // unprivileged, and makes its folders; false with CannotRun() or
+    // Error() set otherwise.
+    bool Prepare(std::initializer_list<const char*> tools);
+    // The system's environment less its display and Qt's platform and
+    // scaling choices, with the session's runtime folder, home and Wayland
+    // socket; a compositor adds its own.
+    virtual QProcessEnvironment Environment() const;
+
+    QTemporaryDir folder_;
+    QString runtimeDir_;
+    QString homeDir_;
+    QString socket_; // WAYLAND_DISPLAY, once the compositor takes clients
+    QString cannotRun_;
+    QString error_;
+};
