@@ -7,26 +7,23 @@
 // screenshots without GNOME Shell, and no input devices headless.
 
 #include "boardgeometry.h"
+#include "endprocesses.h"
+#include "muttersession.h"
 #include "realprogram.h"
-#include "unprivileged.h"
 #include "xwindows.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QThread>
 
-#include <signal.h>
+#include <memory>
 
 namespace {
 
 using RealProgram::WaitMs;
 const QString& BoardTitle = RealProgram::BoardCaption;
-const QString Socket = QStringLiteral("wayland-1");
 
 } // namespace
 
@@ -40,92 +37,26 @@ private slots:
     void cleanupTestCase();
 
 private:
-    QProcessEnvironment Environment() const;
-
-    QTemporaryDir folder_;
-    QProcess mutter_;
-    QString display_;
-    QString authority_;
+    std::unique_ptr<TMutterSession> session_;
     std::unique_ptr<TXWindows> windows_;
     std::unique_ptr<QProcess> game_;
 };
-
-QProcessEnvironment TestMutter::Environment() const
-{
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-    env.insert(QStringLiteral("HOME"), folder_.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder_.filePath(QStringLiteral("runtime")));
-    return env;
-}
 
 void TestMutter::initTestCase()
 {
     const QString executable = qEnvironmentVariable("TROVANA_EXECUTABLE");
     QVERIFY2(QFileInfo(executable).isExecutable(), "TROVANA_EXECUTABLE names no program");
-    for (const char* tool : {"mutter", "dbus-run-session", "Xwayland", "setsid"})
-        QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
-                 qPrintable(QStringLiteral("%1 is missing (scripts/setup.sh installs it)").arg(QLatin1String(tool))));
-    const QString cannot = CannotRunUnprivileged();
-    if (!cannot.isEmpty())
-        QSKIP(qPrintable(cannot));
-    if (!QDir(QStringLiteral("/tmp/.X11-unix")).exists())
-        QSKIP("/tmp/.X11-unix, XWayland's folder, is missing");
-    QVERIFY(folder_.isValid());
-    const QString runtime = folder_.filePath(QStringLiteral("runtime"));
-    QVERIFY(QDir().mkpath(runtime) && QDir().mkpath(folder_.filePath(QStringLiteral("home"))));
-    QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-
-    // The session bus and XWayland are mutter's helpers: all of them lead a
-    // session of their own, ended together.
-    const QString log = folder_.filePath(QStringLiteral("mutter.log"));
-    mutter_.setProcessEnvironment(Environment());
-    SetUnprivileged(mutter_, QStringLiteral("dbus-run-session"),
-                    {QStringLiteral("--"), QStringLiteral("mutter"), QStringLiteral("--wayland"),
-                     QStringLiteral("--headless"), QStringLiteral("--virtual-monitor"), QStringLiteral("1024x768"),
-                     QStringLiteral("--wayland-display=") + Socket});
-    mutter_.setArguments(QStringList{mutter_.program()} + mutter_.arguments());
-    mutter_.setProgram(QStringLiteral("setsid"));
-    mutter_.setStandardOutputFile(QProcess::nullDevice());
-    mutter_.setStandardErrorFile(log);
-    mutter_.start();
-    QVERIFY2(mutter_.waitForStarted(5000), qPrintable(mutter_.errorString()));
-
-    const QRegularExpression announced(QStringLiteral("Using public X11 display (:\\d+)"));
-    QElapsedTimer clock;
-    clock.start();
-    while (display_.isEmpty() && clock.elapsed() < WaitMs && mutter_.state() == QProcess::Running) {
-        QFile text(log);
-        if (text.open(QIODevice::ReadOnly)) {
-            const auto match = announced.match(QString::fromLocal8Bit(text.readAll()));
-            if (match.hasMatch() && QFileInfo::exists(QDir(runtime).filePath(Socket)))
-                display_ = match.captured(1);
-        }
-        QThread::msleep(50);
-    }
-    QFile text(log);
-    text.open(QIODevice::ReadOnly);
-    QVERIFY2(
-        !display_.isEmpty(),
-        qPrintable(QStringLiteral("mutter did not come up: ") + QString::fromLocal8Bit(text.readAll().right(2000))));
-    const QStringList authorities
-        = QDir(runtime).entryList({QStringLiteral(".mutter-Xwaylandauth.*")}, QDir::Files | QDir::Hidden);
-    QVERIFY2(!authorities.isEmpty(), "mutter's X server has no authority file");
-    authority_ = QDir(runtime).filePath(authorities.first());
+    session_ = std::make_unique<TMutterSession>();
+    if (!session_->CannotRun().isEmpty())
+        QSKIP(qPrintable(session_->CannotRun()));
+    QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
 
     // The test's own connection to the X server reads the same authority.
-    qputenv("XAUTHORITY", authority_.toLocal8Bit());
-    windows_ = std::make_unique<TXWindows>(display_);
+    qputenv("XAUTHORITY", session_->XAuthority().toLocal8Bit());
+    windows_ = std::make_unique<TXWindows>(session_->XDisplay());
     QVERIFY2(windows_->IsConnected(), "cannot watch XWayland");
 
-    QProcessEnvironment env = Environment();
-    env.insert(QStringLiteral("WAYLAND_DISPLAY"), Socket);
-    env.insert(QStringLiteral("DISPLAY"), display_);
-    env.insert(QStringLiteral("XAUTHORITY"), authority_);
-    game_ = std::make_unique<QProcess>();
-    game_->setProcessEnvironment(env);
-    SetUnprivileged(*game_, executable, {});
-    game_->start();
+    game_ = session_->Start(executable, {});
     QVERIFY2(game_->waitForStarted(5000), qPrintable(game_->errorString()));
 }
 
@@ -157,21 +88,9 @@ void TestMutter::noGraphicsDriverMapped()
 
 void TestMutter::cleanupTestCase()
 {
-    if (game_ && game_->state() != QProcess::NotRunning) {
-        game_->terminate();
-        if (!game_->waitForFinished(5000)) {
-            game_->kill();
-            game_->waitForFinished(2000);
-        }
-    }
+    EndProcesses({game_.get()});
     windows_.reset();
-    if (mutter_.state() != QProcess::NotRunning) {
-        ::kill(-pid_t(mutter_.processId()), SIGTERM);
-        if (!mutter_.waitForFinished(5000)) {
-            ::kill(-pid_t(mutter_.processId()), SIGKILL);
-            mutter_.waitForFinished(2000);
-        }
-    }
+    session_.reset();
 }
 
 QTEST_GUILESS_MAIN(TestMutter)
