@@ -1,11 +1,13 @@
 // Start-up benchmark: starts the game and its three yardsticks in turn on a
 // private X server (or, with --here, in the session it runs in: a Wayland
-// compositor and its X server, if it offers one), and measures for each the time from exec to its window
-// visible with its content painted, the processor time it used in all (less
-// swayed than the time by other work on the machine), and the peak resident
-// memory. For the game "painted" means the board shown with its first game
-// started: the colour bar's aqua shape above row 1; the yardsticks paint
-// their whole background aqua.
+// compositor and its X server, if it offers one), and measures for each the
+// time from exec to its window visible with its content painted, the
+// processor time it used in all (less swayed than the time by other work on
+// the machine), the peak resident memory and the pages the kernel mapped in
+// for it (on a virtual machine a page fault can cost more than the
+// instructions around it). For the game "painted" means the board shown with
+// its first game started: the colour bar's aqua shape above row 1; the
+// yardsticks paint their whole background aqua.
 //
 // On Wayland a window counts as shown at the first commit of a surface that
 // holds a buffer of at least 150 x 150 pixels, read from the program's own
@@ -59,6 +61,10 @@ struct TRun {
     double Seconds;
     double CpuSeconds; // user and system time of the whole run, to its end
     double PeakMiB;
+    // Pages the kernel mapped in for the program, to its end: on a virtual
+    // machine each costs far more than on bare hardware, so these explain
+    // processor time that the program's own instructions do not.
+    double PageFaults;
 };
 
 // Where the programs start: a private X server, or the session the
@@ -270,7 +276,7 @@ std::optional<TRun> Measure(const TTarget& target, const TSession& session)
         return std::nullopt;
     auto secondsOf = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
     return TRun{*seconds, secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime),
-                static_cast<double>(usage.ru_maxrss) / 1024.0};
+                static_cast<double>(usage.ru_maxrss) / 1024.0, static_cast<double>(usage.ru_minflt + usage.ru_majflt)};
 }
 
 double Median(std::vector<double> values)
@@ -353,7 +359,7 @@ int main(int argc, char* argv[])
         }
     }
 
-    std::vector<std::vector<double>> times(count), cpuTimes(count), peaks(count);
+    std::vector<std::vector<double>> times(count), cpuTimes(count), peaks(count), faults(count);
     // One warm-up each, so that all start with the libraries in the page cache.
     for (const TTarget& target : targets)
         Measure(target, session);
@@ -368,6 +374,7 @@ int main(int argc, char* argv[])
             times[t].push_back(result->Seconds);
             cpuTimes[t].push_back(result->CpuSeconds);
             peaks[t].push_back(result->PeakMiB);
+            faults[t].push_back(result->PageFaults);
             std::printf("%-18s run %2d: %7.1f ms  %7.1f ms CPU  %6.1f MiB\n", targets[t].Label, run + 1,
                         result->Seconds * 1000, result->CpuSeconds * 1000, result->PeakMiB);
         }
@@ -406,5 +413,8 @@ int main(int argc, char* argv[])
             std::printf(" (goal <= 1.10, %s)", Verdict(peak <= 1.10));
         std::printf("\n");
     }
+    std::printf("page faults to the end of the run, medians\n");
+    for (int t = 0; t < count; ++t)
+        std::printf("  %-18s %7.0f\n", targets[t].Label, Median(faults[t]));
     return 0;
 }
