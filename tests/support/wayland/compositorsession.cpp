@@ -3,10 +3,13 @@
 #include "unprivileged.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 
-bool TCompositorSession::Prepare(std::initializer_list<const char*> tools)
+bool TCompositorSession::Prepare(std::initializer_list<const char*> tools, TXWayland xwayland)
 {
     for (const char* tool : tools) {
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
@@ -21,6 +24,12 @@ bool TCompositorSession::Prepare(std::initializer_list<const char*> tools)
     cannotRun_ = CannotRunUnprivileged();
     if (!cannotRun_.isEmpty())
         return false;
+    // XWayland makes its socket there, as every X server does; only a server
+    // run as root can make the folder.
+    if (xwayland == TXWayland::With && !QDir(QStringLiteral("/tmp/.X11-unix")).exists()) {
+        cannotRun_ = QStringLiteral("/tmp/.X11-unix, XWayland's folder, is missing");
+        return false;
+    }
 
     // The session's folder is open to its user; the runtime folder and the
     // home are the user's own, as a login would make them.
@@ -65,4 +74,26 @@ std::optional<QByteArray> TCompositorSession::Run(const QString& tool, const QSt
                                                   int timeoutMs) const
 {
     return RunUnprivileged(tool, arguments, Environment(), timeoutMs, folder_.path());
+}
+
+std::optional<QString> TCompositorSession::WaitForXWayland(const QProcess& compositor, const QString& log,
+                                                           const QString& socket, const QRegularExpression& announced)
+{
+    const QString socketPath = QDir(runtimeDir_).filePath(socket);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < StartMs && compositor.state() == QProcess::Running) {
+        QFile text(log);
+        if (text.open(QIODevice::ReadOnly)) {
+            const auto match = announced.match(QString::fromLocal8Bit(text.readAll()));
+            if (match.hasMatch() && QFileInfo::exists(socketPath))
+                return match.captured(1);
+        }
+        QThread::msleep(50);
+    }
+    QFile text(log);
+    text.open(QIODevice::ReadOnly);
+    error_ = QStringLiteral("the compositor did not come up; the end of %1: %2")
+                 .arg(QFileInfo(log).fileName(), QString::fromLocal8Bit(text.readAll().right(2000)));
+    return std::nullopt;
 }

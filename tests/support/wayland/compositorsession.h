@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -34,12 +35,23 @@ public:
     std::optional<QByteArray> Run(const QString& tool, const QStringList& arguments, int timeoutMs = 10000) const;
 
 protected:
+    // How long a compositor and its helpers may take to come up.
+    static constexpr int StartMs = 15000;
+
     TCompositorSession() = default;
 
     // Checks that the tools are installed and that the session can run
-    // unprivileged, and makes its folders; false with CannotRun() or
-    // Error() set otherwise.
-    bool Prepare(std::initializer_list<const char*> tools);
+    // unprivileged (and start an X server, for a compositor with XWayland),
+    // and makes its folders; false with CannotRun() or Error() set
+    // otherwise.
+    enum class TXWayland { Without, With };
+    bool Prepare(std::initializer_list<const char*> tools, TXWayland xwayland = TXWayland::Without);
+    // Waits until the compositor takes clients on the socket `socket` of the
+    // runtime folder and its log names XWayland's display (the first capture
+    // of `announced`); the display, or nothing with Error() set to the log's
+    // last lines.
+    std::optional<QString> WaitForXWayland(const QProcess& compositor, const QString& log, const QString& socket,
+                                           const QRegularExpression& announced);
     // The system's environment less its display and Qt's platform and
     // scaling choices, with the session's runtime folder, home and Wayland
     // socket; a compositor adds its own.

@@ -3,31 +3,20 @@
 #include "unprivileged.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <signal.h>
 
 namespace {
 
-constexpr int StartMs = 15000;
 const QString Socket = QStringLiteral("wayland-1");
 
 } // namespace
 
 TMutterSession::TMutterSession(QSize screen)
 {
-    if (!Prepare({"mutter", "dbus-run-session", "Xwayland", "setsid"}))
+    if (!Prepare({"mutter", "dbus-run-session", "Xwayland", "setsid"}, TXWayland::With))
         return;
-    // XWayland makes its socket there, as every X server does; only a server
-    // run as root can make the folder.
-    if (!QDir(QStringLiteral("/tmp/.X11-unix")).exists()) {
-        cannotRun_ = QStringLiteral("/tmp/.X11-unix, XWayland's folder, is missing");
-        return;
-    }
 
     // The session bus and XWayland are mutter's helpers: all of them lead a
     // session of their own, ended together.
@@ -48,28 +37,11 @@ TMutterSession::TMutterSession(QSize screen)
         return;
     }
 
-    // Mutter takes clients once its socket is there, and names XWayland's
-    // display in its log.
-    const QRegularExpression announced(QStringLiteral("Using public X11 display (:\\d+)"));
-    const QDir runtime(runtimeDir_);
-    QElapsedTimer clock;
-    clock.start();
-    QString display;
-    while (display.isEmpty() && clock.elapsed() < StartMs && mutter_.state() == QProcess::Running) {
-        QFile text(log);
-        if (text.open(QIODevice::ReadOnly)) {
-            const auto match = announced.match(QString::fromLocal8Bit(text.readAll()));
-            if (match.hasMatch() && QFileInfo::exists(runtime.filePath(Socket)))
-                display = match.captured(1);
-        }
-        QThread::msleep(50);
-    }
-    if (display.isEmpty()) {
-        QFile text(log);
-        text.open(QIODevice::ReadOnly);
-        error_ = QStringLiteral("mutter did not come up: ") + QString::fromLocal8Bit(text.readAll().right(2000));
+    const auto display
+        = WaitForXWayland(mutter_, log, Socket, QRegularExpression(QStringLiteral("Using public X11 display (:\\d+)")));
+    if (!display)
         return;
-    }
+    const QDir runtime(runtimeDir_);
     const QStringList authorities
         = runtime.entryList({QStringLiteral(".mutter-Xwaylandauth.*")}, QDir::Files | QDir::Hidden);
     if (authorities.isEmpty()) {
@@ -77,7 +49,7 @@ TMutterSession::TMutterSession(QSize screen)
         return;
     }
     xAuthority_ = runtime.filePath(authorities.first());
-    xDisplay_ = display;
+    xDisplay_ = *display;
     socket_ = Socket;
 }
 

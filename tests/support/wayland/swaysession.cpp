@@ -8,15 +8,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QStandardPaths>
 #include <QThread>
-#include <QtDebug>
-
-#include <unistd.h>
 
 namespace {
-
-constexpr int StartMs = 15000;
 
 // No bar, no borders, no background program: the screen shows the windows
 // alone, each where sway puts it. Fixed-size windows, like the game's, float

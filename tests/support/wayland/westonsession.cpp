@@ -4,30 +4,19 @@
 #include "unprivileged.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QThread>
-#include <QtDebug>
 
 namespace {
 
-constexpr int StartMs = 15000;
 const QString Socket = QStringLiteral("wayland-1");
 
 } // namespace
 
 TWestonSession::TWestonSession(QSize screen, int scale)
 {
-    if (!Prepare({"weston", "weston-screenshooter", "Xwayland"}))
+    if (!Prepare({"weston", "weston-screenshooter", "Xwayland"}, TXWayland::With))
         return;
-    // XWayland makes its socket there, as every X server does; only a server
-    // run as root can make the folder.
-    if (!QDir(QStringLiteral("/tmp/.X11-unix")).exists()) {
-        cannotRun_ = QStringLiteral("/tmp/.X11-unix, XWayland's folder, is missing");
-        return;
-    }
 
     // --debug opens weston's screenshot interface to its clients.
     const QString log = folder_.filePath(QStringLiteral("weston.log"));
@@ -46,30 +35,11 @@ TWestonSession::TWestonSession(QSize screen, int scale)
         return;
     }
 
-    // Weston takes clients once its socket is there, and names XWayland's
-    // display in its log.
-    const QRegularExpression listening(QStringLiteral("xserver listening on display (:\\d+)"));
-    QElapsedTimer clock;
-    clock.start();
-    QString display;
-    bool socket = false;
-    while (clock.elapsed() < StartMs && weston_.state() == QProcess::Running && (!socket || display.isEmpty())) {
-        socket = QFileInfo::exists(QDir(runtimeDir_).filePath(Socket));
-        QFile text(log);
-        if (text.open(QIODevice::ReadOnly)) {
-            const auto match = listening.match(QString::fromLocal8Bit(text.readAll()));
-            if (match.hasMatch())
-                display = match.captured(1);
-        }
-        QThread::msleep(50);
-    }
-    if (!socket || display.isEmpty()) {
-        QFile text(log);
-        text.open(QIODevice::ReadOnly);
-        error_ = QStringLiteral("weston did not come up: ") + QString::fromLocal8Bit(text.readAll().right(2000));
+    const auto display = WaitForXWayland(weston_, log, Socket,
+                                         QRegularExpression(QStringLiteral("xserver listening on display (:\\d+)")));
+    if (!display)
         return;
-    }
-    xDisplay_ = display;
+    xDisplay_ = *display;
     socket_ = Socket;
 }
 
