@@ -297,21 +297,24 @@ void TestWeston::denseScreenStaysOnWayland()
     QVERIFY2(dense.IsRunning(), qPrintable(dense.Error()));
     const auto game = dense.Start(qEnvironmentVariable("TROVANA_EXECUTABLE"), {});
     QVERIFY2(game->waitForStarted(5000), qPrintable(game->errorString()));
-    // The platform plugin the program loaded, once it has loaded one.
+    // The platform the program took, once it has loaded one: told by the
+    // Qt library that each platform plugin brings with it. The plugin files
+    // themselves prove nothing: Qt maps each one for a moment while it reads
+    // their descriptions, before it loads any.
     QByteArray platform;
     QElapsedTimer clock;
     clock.start();
     while (platform.isEmpty() && clock.elapsed() < WaitMs && game->state() == QProcess::Running) {
         QFile maps(QStringLiteral("/proc/%1/maps").arg(game->processId()));
         const QByteArray mapped = maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
-        for (const char* plugin : {"libqwayland-generic", "libqxcb"})
-            if (mapped.contains(plugin))
-                platform = plugin;
+        for (const char* platformLibrary : {"libQt6WaylandClient", "libQt6XcbQpa"})
+            if (mapped.contains(platformLibrary))
+                platform = platformLibrary;
         QThread::msleep(10);
     }
     game->kill();
     game->waitForFinished(5000);
-    QCOMPARE(platform, QByteArray("libqwayland-generic"));
+    QCOMPARE(platform, QByteArray("libQt6WaylandClient"));
 }
 
 void TestWeston::cleanupTestCase()
