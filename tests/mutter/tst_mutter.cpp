@@ -81,7 +81,7 @@ void TestMutter::noGraphicsDriverMapped()
     QFile maps(QStringLiteral("/proc/%1/maps").arg(game_->processId()));
     QVERIFY2(maps.open(QIODevice::ReadOnly), qPrintable(maps.errorString()));
     const QByteArray mapped = maps.readAll();
-    QVERIFY2(mapped.contains("libqxcb"), "the game is not on Qt's X11 platform");
+    QVERIFY2(mapped.contains(RealProgram::X11PlatformLibrary), "the game is not on Qt's X11 platform");
     for (const char* driver : {"libEGL_mesa", "libLLVM", "_dri.so", "libgbm"})
         QVERIFY2(!mapped.contains(driver), driver);
 }

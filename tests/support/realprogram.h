@@ -24,6 +24,13 @@ inline const QString BoardCaption = QStringLiteral("Trovana");
 inline const QString HelpCaption = QStringLiteral("Informações");
 inline const QString SplashCaption = QStringLiteral("Carregando ...");
 
+// The Qt platform the program runs on, told by its memory map: the Qt
+// library that each platform plugin brings with it, mapped only once the
+// plugin is loaded. The plugin files themselves prove nothing: Qt maps each
+// one for a moment while it reads their descriptions.
+inline const char* const WaylandPlatformLibrary = "libQt6WaylandClient";
+inline const char* const X11PlatformLibrary = "libQt6XcbQpa";
+
 // A regular expression that matches this caption and nothing else.
 inline QString CaptionPattern(const QString& caption)
 {

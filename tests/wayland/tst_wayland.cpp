@@ -273,7 +273,7 @@ void TestWayland::noGraphicsLibraryMapped()
     QFile maps(QStringLiteral("/proc/%1/maps").arg(game_->processId()));
     QVERIFY2(maps.open(QIODevice::ReadOnly), qPrintable(maps.errorString()));
     const QByteArray mapped = maps.readAll();
-    QVERIFY2(mapped.contains("libQt6WaylandClient"), "the game is not on Qt's Wayland platform");
+    QVERIFY2(mapped.contains(RealProgram::WaylandPlatformLibrary), "the game is not on Qt's Wayland platform");
     QStringList graphics;
     for (const QByteArray& line : mapped.split('\n')) {
         const QByteArray file = line.mid(line.lastIndexOf(' ') + 1);

@@ -241,7 +241,7 @@ void TestWeston::splashThenBoard()
     QFile maps(QStringLiteral("/proc/%1/maps").arg(game_->processId()));
     QVERIFY2(maps.open(QIODevice::ReadOnly), qPrintable(maps.errorString()));
     const QByteArray mapped = maps.readAll();
-    QVERIFY2(mapped.contains("libqxcb"), "the game is not on Qt's X11 platform");
+    QVERIFY2(mapped.contains(RealProgram::X11PlatformLibrary), "the game is not on Qt's X11 platform");
     QVERIFY2(!mapped.contains("libEGL_mesa") && !mapped.contains("libLLVM"), "a GL driver is mapped");
 }
 
@@ -297,24 +297,21 @@ void TestWeston::denseScreenStaysOnWayland()
     QVERIFY2(dense.IsRunning(), qPrintable(dense.Error()));
     const auto game = dense.Start(qEnvironmentVariable("TROVANA_EXECUTABLE"), {});
     QVERIFY2(game->waitForStarted(5000), qPrintable(game->errorString()));
-    // The platform the program took, once it has loaded one: told by the
-    // Qt library that each platform plugin brings with it. The plugin files
-    // themselves prove nothing: Qt maps each one for a moment while it reads
-    // their descriptions, before it loads any.
+    // The platform the program took, once it has loaded one.
     QByteArray platform;
     QElapsedTimer clock;
     clock.start();
     while (platform.isEmpty() && clock.elapsed() < WaitMs && game->state() == QProcess::Running) {
         QFile maps(QStringLiteral("/proc/%1/maps").arg(game->processId()));
         const QByteArray mapped = maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
-        for (const char* platformLibrary : {"libQt6WaylandClient", "libQt6XcbQpa"})
+        for (const char* platformLibrary : {RealProgram::WaylandPlatformLibrary, RealProgram::X11PlatformLibrary})
             if (mapped.contains(platformLibrary))
                 platform = platformLibrary;
         QThread::msleep(10);
     }
     game->kill();
     game->waitForFinished(5000);
-    QCOMPARE(platform, QByteArray("libQt6WaylandClient"));
+    QCOMPARE(platform, QByteArray(RealProgram::WaylandPlatformLibrary));
 }
 
 void TestWeston::cleanupTestCase()
