@@ -52,9 +52,9 @@ protected:
     // last lines.
     std::optional<QString> WaitForXWayland(const QProcess& compositor, const QString& log, const QString& socket,
                                            const QRegularExpression& announced);
-    // The system's environment less its display and Qt's platform and
-    // scaling choices, with the session's runtime folder, home and Wayland
-    // socket; a compositor adds its own.
+    // The system's environment less its display, its session bus and Qt's
+    // platform and scaling choices, with the session's runtime folder, home
+    // and Wayland socket; a compositor adds its own.
     virtual QProcessEnvironment Environment() const;
 
     QTemporaryDir folder_;
