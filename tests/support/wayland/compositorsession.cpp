@@ -77,6 +77,18 @@ std::optional<QByteArray> TCompositorSession::Run(const QString& tool, const QSt
     return RunUnprivileged(tool, arguments, Environment(), timeoutMs, folder_.path());
 }
 
+bool TCompositorSession::StartCompositor(QProcess& compositor, const QString& name, const QString& log)
+{
+    compositor.setStandardOutputFile(QProcess::nullDevice());
+    compositor.setStandardErrorFile(log);
+    compositor.start();
+    if (!compositor.waitForStarted(5000)) {
+        error_ = QStringLiteral("%1 did not start: %2").arg(name, compositor.errorString());
+        return false;
+    }
+    return true;
+}
+
 std::optional<QString> TCompositorSession::WaitForXWayland(const QProcess& compositor, const QString& log,
                                                            const QString& socket, const QRegularExpression& announced)
 {

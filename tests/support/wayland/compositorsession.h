@@ -46,6 +46,9 @@ protected:
     // otherwise.
     enum class TXWayland { Without, With };
     bool Prepare(std::initializer_list<const char*> tools, TXWayland xwayland = TXWayland::Without);
+    // Starts the compositor, set up to run as the session's user, with its
+    // messages in the log file `log`; false with Error() set if it did not.
+    bool StartCompositor(QProcess& compositor, const QString& name, const QString& log);
     // Waits until the compositor takes clients on the socket `socket` of the
     // runtime folder and its log names XWayland's display (the first capture
     // of `announced`); the display, or nothing with Error() set to the log's

@@ -29,13 +29,8 @@ TMutterSession::TMutterSession(QSize screen)
                      QStringLiteral("--wayland-display=") + Socket});
     mutter_.setArguments(QStringList{mutter_.program()} + mutter_.arguments());
     mutter_.setProgram(QStringLiteral("setsid"));
-    mutter_.setStandardOutputFile(QProcess::nullDevice());
-    mutter_.setStandardErrorFile(log);
-    mutter_.start();
-    if (!mutter_.waitForStarted(5000)) {
-        error_ = QStringLiteral("mutter did not start: ") + mutter_.errorString();
+    if (!StartCompositor(mutter_, QStringLiteral("mutter"), log))
         return;
-    }
 
     const auto display
         = WaitForXWayland(mutter_, log, Socket, QRegularExpression(QStringLiteral("Using public X11 display (:\\d+)")));

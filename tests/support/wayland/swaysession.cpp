@@ -50,13 +50,9 @@ TSwaySession::TSwaySession(const QString& pointerClient, QSize screen)
     env.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
     sway_.setProcessEnvironment(env);
     Launch(sway_, QStringLiteral("sway"), {QStringLiteral("--config"), config});
-    sway_.setStandardOutputFile(QProcess::nullDevice());
-    sway_.setStandardErrorFile(folder_.filePath(QStringLiteral("sway.log")));
-    sway_.start();
-    if (!sway_.waitForStarted(5000)) {
-        error_ = QStringLiteral("sway did not start: ") + sway_.errorString();
+    const QString log = folder_.filePath(QStringLiteral("sway.log"));
+    if (!StartCompositor(sway_, QStringLiteral("sway"), log))
         return;
-    }
 
     // sway makes its sockets in the runtime folder once it takes clients.
     QElapsedTimer clock;
@@ -77,9 +73,9 @@ TSwaySession::TSwaySession(const QString& pointerClient, QSize screen)
         QThread::msleep(50);
     }
     if (socket.isEmpty() || ipc.isEmpty()) {
-        QFile log(folder_.filePath(QStringLiteral("sway.log")));
-        log.open(QIODevice::ReadOnly);
-        error_ = QStringLiteral("sway did not come up: ") + QString::fromLocal8Bit(log.readAll().right(2000));
+        QFile text(log);
+        text.open(QIODevice::ReadOnly);
+        error_ = QStringLiteral("sway did not come up: ") + QString::fromLocal8Bit(text.readAll().right(2000));
         return;
     }
     ipc_ = ipc;

@@ -27,13 +27,8 @@ TWestonSession::TWestonSession(QSize screen, int scale)
                      QStringLiteral("--height=%1").arg(screen.height()), QStringLiteral("--scale=%1").arg(scale),
                      QStringLiteral("--socket=") + Socket, QStringLiteral("--xwayland"), QStringLiteral("--debug"),
                      QStringLiteral("--idle-time=0")});
-    weston_.setStandardOutputFile(QProcess::nullDevice());
-    weston_.setStandardErrorFile(log);
-    weston_.start();
-    if (!weston_.waitForStarted(5000)) {
-        error_ = QStringLiteral("weston did not start: ") + weston_.errorString();
+    if (!StartCompositor(weston_, QStringLiteral("weston"), log))
         return;
-    }
 
     const auto display = WaitForXWayland(weston_, log, Socket,
                                          QRegularExpression(QStringLiteral("xserver listening on display (:\\d+)")));
