@@ -288,6 +288,28 @@ double Median(std::vector<double> values)
 
 const char* Verdict(bool met) { return met ? "met" : "missed"; }
 
+// The value a given share of the way up the sorted values (0.25: the lower
+// quartile), between the two nearest where it falls between them.
+double Quantile(std::vector<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    const double at = share * double(values.size() - 1);
+    const std::size_t below = static_cast<std::size_t>(at);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (at - double(below)) * (values[above] - values[below]);
+}
+
+// The game's time over a yardstick's in each round where both ran: the two
+// ran one after the other, under much the same load.
+std::vector<double> RoundRatios(const std::vector<double>& game, const std::vector<double>& yardstick)
+{
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < game.size() && round < yardstick.size(); ++round)
+        if (game[round] > 0 && yardstick[round] > 0)
+            ratios.push_back(game[round] / yardstick[round]);
+    return ratios;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -303,6 +325,10 @@ int main(int argc, char* argv[])
         return 2;
     }
     const int runs = argc > 3 ? std::atoi(argv[3]) : 15;
+    if (runs < 1) {
+        std::fprintf(stderr, "RUNS must be a whole number of at least 1\n");
+        return 2;
+    }
     // The middle of the colour bar's aqua shape above row 1, and a point of
     // the yardsticks' background that no button covers.
     const QPoint gameAqua = Board::Middle(Board::ColourShapeAt(1, 0));
@@ -360,6 +386,8 @@ int main(int argc, char* argv[])
     }
 
     std::vector<std::vector<double>> times(count), cpuTimes(count), peaks(count), faults(count);
+    // Each target's time round by round, 0 where that run failed.
+    std::vector<std::vector<double>> roundTimes(count, std::vector<double>(static_cast<std::size_t>(runs), 0.0));
     // One warm-up each, so that all start with the libraries in the page cache.
     for (const TTarget& target : targets)
         Measure(target, session);
@@ -372,6 +400,7 @@ int main(int argc, char* argv[])
                 continue;
             }
             times[t].push_back(result->Seconds);
+            roundTimes[t][static_cast<std::size_t>(run)] = result->Seconds;
             cpuTimes[t].push_back(result->CpuSeconds);
             peaks[t].push_back(result->PeakMiB);
             faults[t].push_back(result->PageFaults);
@@ -412,6 +441,16 @@ int main(int argc, char* argv[])
         if (splash && session.Wayland)
             std::printf(" (goal <= 1.10, %s)", Verdict(peak <= 1.10));
         std::printf("\n");
+        // The ratio of medians moves from one batch to the next by more
+        // than a goal's margin on a machine whose load drifts; the spread of
+        // the rounds' own ratios shows how firm a verdict is.
+        if (splash && !session.Wayland) {
+            const std::vector<double> ratios = RoundRatios(roundTimes[0], roundTimes[t]);
+            if (!ratios.empty())
+                std::printf("  %-18s start-up round by round: middle half %.2f to %.2f, all %.2f to %.2f\n", "",
+                            Quantile(ratios, 0.25), Quantile(ratios, 0.75), Quantile(ratios, 0.0),
+                            Quantile(ratios, 1.0));
+        }
     }
     std::printf("page faults to the end of the run, medians\n");
     for (int t = 0; t < count; ++t)
