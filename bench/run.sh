@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTROVANA_TESTS=ON -DTROVANA_SANITIZED_TESTS=OFF >/dev/null
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DTROVANA_SANITIZED_TESTS=OFF >/dev/null
 cmake --build build-bench --target trovana yardstick startupbench submissionbench
 
 runs=${1:-21}

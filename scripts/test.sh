@@ -3,8 +3,10 @@
 # and runs the whole suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
-scripts/build.sh -DTROVANA_TESTS=ON -DTROVANA_SANITIZED_TESTS=ON
+scripts/setup.sh suite
+# Every test, plain and sanitized; a group that cannot be built stops the
+# configure instead of being left out.
+scripts/build.sh -DBUILD_TESTING=ON -DTROVANA_SANITIZED_TESTS=ON -DTROVANA_ALL_TESTS=ON
 cd build
 # Three tests at a time on two cores, the longest first: the real-window tests
 # spend much of their time waiting for the program, which the others use. The
