@@ -2,12 +2,21 @@
 # Takes a picture of the game window and writes it to docs/screenshot.png.
 # Builds nothing: it starts an already built program (by default
 # build/app/trovana) on a private X server (tests/support/xserver.sh),
-# waits for the window "Trovana", waits until its picture stops changing,
-# grabs it with xwd and converts it to PNG.
+# waits for the window "Trovana", plays some tries when asked to, waits
+# until its picture stops changing, grabs it with xwd and converts it to PNG.
 #
-#   scripts/screenshot.sh [program [output.png]]
+#   scripts/screenshot.sh [--tries N] [program [output.png]]
+#
+# --tries N paints and submits N tries (at most 9), each of other colours,
+# pressing where a player presses; the places come from the test build's
+# boardplaces (build/tests/support/boardplaces).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+tries=0
+if [ "${1:-}" = "--tries" ]; then
+    tries="$2"
+    shift 2
+fi
 if [ "${1:-}" = "--on-private-display" ]; then
     shift
     on_private_display=yes
@@ -26,7 +35,7 @@ done
 # The picture is taken on a private X server: this script runs itself again
 # on one, started by the project's X server script.
 if [ -z "${on_private_display:-}" ]; then
-    exec "$root/tests/support/xserver.sh" 1024x768 -- "$0" --on-private-display "$program" "$output"
+    exec "$root/tests/support/xserver.sh" 1024x768 -- "$0" --tries "$tries" --on-private-display "$program" "$output"
 fi
 
 work="$(mktemp -d)"
@@ -50,6 +59,28 @@ if [ -z "$window" ]; then
     cat "$work/program.log" >&2
     exit 1
 fi
+
+places="$root/build/tests/support/boardplaces"
+if [ "$tries" -gt 0 ] && [ ! -x "$places" ]; then
+    echo "screenshot.sh: --tries needs $places (build the tests: scripts/build.sh)" >&2
+    exit 1
+fi
+# Presses at a place of the board's client area, as boardplaces names it.
+press() {
+    # shellcheck disable=SC2046 # boardplaces prints "X Y"
+    xdotool mousemove --window "$window" $("$places" "$@") click 1
+    sleep 0.1
+}
+# Each try takes its colours from its own turn of the colour bar.
+xdotool search --sync --onlyvisible --name '^Trovana$' >/dev/null
+sleep 1
+for row in $(seq "$tries"); do
+    for slot in 1 2 3 4; do
+        press entry-slot "$row" "$slot"
+        press colour "$row" $(((row * 2 + slot * 5) % 6))
+    done
+    press submeter
+done
 
 # Take pictures until two in a row are the same: the window is then painted.
 previous=""
