@@ -11,6 +11,7 @@
 #include "endprocesses.h"
 #include "muttersession.h"
 #include "realprogram.h"
+#include "waylandfacts.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -60,18 +61,18 @@ void TestMutter::initTestCase()
 // and its surface carries the board's caption.
 void TestMutter::boardOnWaylandUnderItsOwnTitleBar()
 {
-    const QSize withBar = Board::ClientSize + QSize(0, RealProgram::DrawnTitleBarHeight);
+    const QSize withBar = Board::ClientSize + QSize(0, WaylandFacts::DrawnTitleBarHeight);
     QByteArray trace;
     QElapsedTimer clock;
     clock.start();
-    while (!RealProgram::WaylandBufferSizes(trace).contains(withBar) && clock.elapsed() < WaitMs
+    while (!WaylandFacts::BufferSizes(trace).contains(withBar) && clock.elapsed() < WaitMs
            && game_->state() == QProcess::Running) {
         game_->waitForReadyRead(100);
         trace += game_->readAllStandardError();
     }
-    QVERIFY2(RealProgram::WaylandBufferSizes(trace).contains(withBar),
+    QVERIFY2(WaylandFacts::BufferSizes(trace).contains(withBar),
              "no buffer of the board with its title bar in the game's Wayland trace");
-    QVERIFY(trace.contains("set_title(\"" + BoardTitle.toUtf8() + "\")"));
+    QVERIFY(WaylandFacts::TitleSet(trace, BoardTitle));
 }
 
 void TestMutter::noGraphicsDriverMapped()
@@ -80,7 +81,7 @@ void TestMutter::noGraphicsDriverMapped()
     QVERIFY2(maps.open(QIODevice::ReadOnly), qPrintable(maps.errorString()));
     const QByteArray mapped = maps.readAll();
     QVERIFY2(mapped.contains(RealProgram::WaylandPlatformLibrary), "the game is not on Qt's Wayland platform");
-    for (const char* driver : RealProgram::GraphicsDriverLibraries)
+    for (const char* driver : WaylandFacts::GraphicsDriverLibraries)
         QVERIFY2(!mapped.contains(driver), driver);
 }
 
