@@ -25,16 +25,23 @@
 // libEGL's Mesa driver and LLVM, about 50 MiB and 100 ms, though every
 // window of ours is raster and reaches the compositor as shared memory.
 // qtwayland's change "Don't initialize client buffer integration just to
-// check whether it can have a decoration" (the check of
-// QWaylandIntegration::mClientBufferIntegrationInitialized at the head of
-// supportsWindowDecoration) ended that; it is in qtwayland 6.10, the
-// earliest release in which this program's sources could confirm it. Only
-// QT_WAYLAND_DISABLE_WINDOWDECORATION keeps an earlier Qt from loading the
-// driver, even where the compositor draws the title bars.
+// check whether it can have a decoration" (supportsWindowDecoration answers
+// yes while QWaylandIntegration::mClientBufferIntegrationInitialized is
+// false) ended that. The qtwayland sources at hand hold it from 6.10 on (a
+// tree with the pointer-warp and system-bell protocols) and not in 6.4;
+// which release between them brought it could not be told, so the
+// workaround stays up to 6.10. On a release that would not need it, it
+// only keeps Qt from drawing title bars where the compositor draws them.
+// Only QT_WAYLAND_DISABLE_WINDOWDECORATION keeps an earlier Qt from loading
+// the driver, even where the compositor draws the title bars.
 //
 // The route through the desktop's X server (XWayland), once taken at scale 1
-// to have the compositor draw the title bars at X11's cost, is measured
-// against the native one in bench/startup (wayland.sh): ROUTE_PLACEHOLDER
+// so that the compositor drew the title bars at X11's cost, is left: on the
+// same weston with its X server (bench/startup/wayland.sh, "game" against
+// "game, XWayland") the native board with its drawn title bar came on screen
+// in a quarter of the time and in less memory, and its title bar is at home
+// on GNOME, where the X route gave an X frame of the compositor's; it is
+// crisp at any scale, where XWayland enlarges a window blurred.
 namespace {
 
 // Whether this Qt loads the graphics stack to learn if it may draw its own
