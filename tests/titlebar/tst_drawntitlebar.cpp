@@ -15,6 +15,7 @@
 #include "windows/logo.h"
 #include "windowsystem/drawntitlebar.h"
 #include "windowsystem/drawntitlebarwatch.h"
+#include "windowsystem/paintatonce.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -105,6 +106,7 @@ private slots:
     void initTestCase() { QApplication::setCursorFlashTime(0); }
     void roomForTheBar_data();
     void roomForTheBar();
+    void splashBarInItsSinglePaint();
     void captionInTheMiddle();
     void closeBoxClosesAsTheCompositorWould();
     void screenReaderFindsTheCloseBox();
@@ -165,6 +167,33 @@ void TDrawnTitleBarTest::roomForTheBar()
     const int shift = qRound(BarHeight * scale);
     QCOMPARE(after.height() - shift, before.height());
     QCOMPARE(after.copy(0, shift, after.width(), before.height()), before);
+}
+
+// The splash is painted at once, before any message loop runs: its bar,
+// given as it is shown, is in every paint of it, the first included.
+void TDrawnTitleBarTest::splashBarInItsSinglePaint()
+{
+    class TPaintCount : public QObject {
+    public:
+        int paints = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } barPaints, splashPaints;
+    TfLogo splash(nullptr);
+    TBarOnShow onShow(&splash);
+    splash.show();
+    TDrawnTitleBar* bar = BarOf(splash);
+    QVERIFY(bar);
+    bar->installEventFilter(&barPaints);
+    splash.installEventFilter(&splashPaints);
+    PaintAtOnce(&splash);
+    QVERIFY(splashPaints.paints >= 1);
+    QCOMPARE(barPaints.paints, splashPaints.paints);
 }
 
 void TDrawnTitleBarTest::captionInTheMiddle()
