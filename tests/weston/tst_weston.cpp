@@ -59,6 +59,17 @@ QList<QRect> DrawnTitleBars(const QImage& screen, int width)
     return bars;
 }
 
+// Weston's X11 back end learns where the pointer is from the X server's
+// motion events only, and may miss the first: the pointer moves beside the
+// point and then onto it before it presses, so that weston sees it arrive.
+bool Press(const TXSession& host, QPoint at)
+{
+    const QPoint beside = at + QPoint(3, 3);
+    return host.Run(QStringLiteral("xdotool"),
+                    {QStringLiteral("mousemove"), QString::number(beside.x()), QString::number(beside.y())})
+        && host.Click(at);
+}
+
 QPoint CloseBoxOf(const QRect& bar) { return {bar.right() - CloseBoxFromRight, bar.top() + DrawnTitleBarHeight / 2}; }
 
 // The drawn title bar right above the client area: the caption's ink in the
@@ -218,8 +229,9 @@ void TestWeston::boardUnderItsOwnTitleBar_data()
 }
 
 // Headless weston with its X server: the program stays on Wayland, maps no
-// graphics driver, and draws the board's title bar, crisp at the screen's
-// scale (its first buffer is the board and the bar in device pixels).
+// graphics driver, and draws the splash's and the board's title bars, crisp
+// at the screen's scale (their buffers hold the window and the bar in device
+// pixels).
 void TestWeston::boardUnderItsOwnTitleBar()
 {
     QFETCH(int, scale);
@@ -232,7 +244,13 @@ void TestWeston::boardUnderItsOwnTitleBar()
     QVERIFY2(
         game.WaitForTrace([&](const QByteArray& trace) { return WaylandFacts::BufferSizes(trace).contains(buffer); }),
         "no buffer of the board with its title bar at the screen's scale");
-    QVERIFY(WaylandFacts::TitleSet(game.trace, BoardTitle));
+    // The splash came first, with its own title bar.
+    const qsizetype splashTitled = WaylandFacts::TitleSetAt(game.trace, RealProgram::SplashCaption);
+    QVERIFY2(splashTitled >= 0, "no splash");
+    QVERIFY(splashTitled < WaylandFacts::TitleSetAt(game.trace, BoardTitle));
+    QVERIFY2(WaylandFacts::BufferSizes(game.trace)
+                 .contains((RealProgram::SplashSize + QSize(0, DrawnTitleBarHeight)) * scale),
+             "no buffer of the splash with its title bar");
     QRect place;
     QImage seen;
     QVERIFY_NOTHING_WRONG(WaitUntilBoard([&] { return AtScaleOne(session.Screenshot(), scale); }, place, seen));
@@ -264,14 +282,13 @@ void TestWeston::closeBoxesWithAPointer()
     QVERIFY_NOTHING_WRONG(WaitUntilBoard([&] { return host.Screenshot(); }, board, seen));
     Keep(seen, QStringLiteral("board-pointer"));
 
-    // A press that comes before weston has given the board the pointer is
-    // lost: pressed again until the help window opens (a later press meets
-    // the board blocked by the modal help window).
+    // A press that weston misses is made again until the help window opens
+    // (a later press meets the board blocked by the modal help window).
     const auto helpOpened = [](const QByteArray& trace) { return WaylandFacts::TitleSet(trace, HelpTitle); };
     QElapsedTimer clock;
     clock.start();
     while (!helpOpened(game.trace) && clock.elapsed() < WaitMs) {
-        QVERIFY(host.Click(board.topLeft() + Board::Middle(Board::HelpButton)));
+        QVERIFY(Press(host, board.topLeft() + Board::Middle(Board::HelpButton)));
         game.WaitForTrace(helpOpened, 2000);
     }
     QVERIFY2(helpOpened(game.trace), "the help window did not open");
@@ -288,7 +305,7 @@ void TestWeston::closeBoxesWithAPointer()
     const QRect helpBar = helpBars.first();
     QVERIFY_NOTHING_WRONG(OwnTitleBarAbove(seen, QRect(helpBar.left(), helpBar.bottom() + 1, helpBar.width(), 1)));
     Keep(seen, QStringLiteral("help"));
-    QVERIFY(host.Click(CloseBoxOf(helpBar)));
+    QVERIFY(Press(host, CloseBoxOf(helpBar)));
     QVERIFY_NOTHING_WRONG(WaitUntilSeen([&] { return host.Screenshot(); },
                                         [&](const QImage& screen) {
                                             return DrawnTitleBars(screen, board.width() + 50).isEmpty()
@@ -297,8 +314,8 @@ void TestWeston::closeBoxesWithAPointer()
                                         },
                                         WaitMs, seen, QStringLiteral("weston")));
 
-    QVERIFY(host.Click(
-        CloseBoxOf(QRect(board.left(), board.top() - DrawnTitleBarHeight, board.width(), DrawnTitleBarHeight))));
+    QVERIFY(Press(
+        host, CloseBoxOf(QRect(board.left(), board.top() - DrawnTitleBarHeight, board.width(), DrawnTitleBarHeight))));
     QVERIFY2(game.process->waitForFinished(WaitMs), "the program did not end on its close box");
     QCOMPARE(game.process->exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.process->exitCode(), 0);

@@ -32,10 +32,11 @@ inline QList<QSize> BufferSizes(const QByteArray& trace)
     return sizes;
 }
 
-// Whether the trace shows a surface given this caption.
-inline bool TitleSet(const QByteArray& trace, const QString& caption)
+// Where the trace first shows a surface given this caption, or -1.
+inline qsizetype TitleSetAt(const QByteArray& trace, const QString& caption)
 {
-    return trace.contains("set_title(\"" + caption.toUtf8() + "\")");
+    return trace.indexOf("set_title(\"" + caption.toUtf8() + "\")");
 }
+inline bool TitleSet(const QByteArray& trace, const QString& caption) { return TitleSetAt(trace, caption) >= 0; }
 
 } // namespace WaylandFacts
