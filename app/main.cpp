@@ -3,6 +3,7 @@
 #include "rules/randomsource.h"
 #include "windows/apptitle.h"
 #include "windows/logo.h"
+#include "windowsystem/drawntitlebarwatch.h"
 #include "windowsystem/paintatonce.h"
 #include "windowsystem/waylanddecorations.h"
 
@@ -18,8 +19,10 @@ int main(int argc, char* argv[])
     // draws from it and gone only after everything else.
     TClockRandom random;
     // Before Qt picks its platform and makes the first window.
-    ChooseWaylandDecorations();
+    const TTitleBarDrawer titleBars = ChooseWaylandDecorations();
     QApplication application(argc, argv);
+    if (titleBars == TTitleBarDrawer::Program && QGuiApplication::platformName() == QLatin1String("wayland"))
+        GiveEveryWindowADrawnTitleBar(QStringLiteral("Fechar"));
     InstallWidgetAccessibility();
 #ifdef TROVANA_PRESS_LOG
     InstallPressLog(application);

@@ -26,10 +26,22 @@ bench/startup/xrequests.sh "${programs[@]:0:2}" 2> >(grep -v -e XDG_RUNTIME_DIR 
 # Each Wayland figure beside the X11 figure of the same program in this run:
 # the game's rows against the game, the yardsticks against the splash-then-
 # captioned yardstick.
-for compositor in sway weston mutter; do
+# The comparable game of another toolkit, GNOME's Mastermind (GTK 3), where
+# it is installed (apt-get install gnome-mastermind): it is no part of the
+# project's set-up.
+comparable=()
+if [ -x /usr/games/gnome-mastermind ]; then
+    comparable=(/usr/games/gnome-mastermind)
+else
+    echo "(gnome-mastermind is not installed: the Wayland runs go without the comparable game)"
+fi
+# Weston and mutter leave title bars to the program: at scale 1 and 2
+# (weston's headless screen; mutter's has scale 1), with and without an X
+# server.
+for compositor in sway weston weston:nox weston:2 weston:2:nox mutter mutter:nox; do
     echo
     echo "== start-up in headless $compositor, $runs runs each, in turn; load: $(cut -d' ' -f1-3 /proc/loadavg)"
-    bench/startup/wayland.sh "$compositor" "${startup[0]}" "${programs[@]}" 2>/dev/null |
+    bench/startup/wayland.sh "$compositor" "${startup[0]}" "${programs[@]}" "${comparable[@]}" 2>/dev/null |
         awk -v x11="$figures" '
             BEGIN {
                 while ((getline line < x11) > 0)

@@ -10,21 +10,27 @@
 // yardsticks paint their whole background aqua.
 //
 // On Wayland a window counts as shown at the first commit of a surface that
-// holds a buffer of at least 150 x 150 pixels, read from the program's own
+// holds a buffer of at least 150 x 400 pixels (the board's, not the splash's
+// at any scale), read from the program's own
 // WAYLAND_DEBUG=client trace, which libwayland stamps with the wall clock;
 // a program that takes the session's X server instead is watched there.
 // There the yardsticks run with Qt's decorations off, so that they load no
 // GL library, and the game runs a second time with Qt's Wayland platform
-// chosen explicitly, which is how it started before it chose for itself.
+// chosen explicitly, which is how it started before it chose for itself,
+// and, where the session has an X server, a third time through it. A
+// comparable game of another toolkit (COMPARABLE, a GTK 3 program) runs in
+// turn with them, as the desktop starts it; each program's memory map is read
+// just before it is ended, for a graphics driver.
 //
 //   startupbench GAME YARDSTICK [RUNS [EARLIER_GAME]]
-//   startupbench --here GAME YARDSTICK [RUNS]
+//   startupbench --here GAME YARDSTICK [RUNS [COMPARABLE]]
 //
 // EARLIER_GAME, another build of the game (its file still named trovana),
 // runs in turn with the others on X11, so that a change is measured before
 // and after under the same load.
 #include "boardcolours.h"
 #include "boardgeometry.h"
+#include "waylandfacts.h"
 
 #include <xcb/xcb.h>
 
@@ -65,7 +71,26 @@ struct TRun {
     // machine each costs far more than on bare hardware, so these explain
     // processor time that the program's own instructions do not.
     double PageFaults;
+    bool DriverMapped; // a graphics driver in its memory map at its end
 };
+
+bool DriverMapped(pid_t process)
+{
+    const std::string path = "/proc/" + std::to_string(process) + "/maps";
+    FILE* maps = std::fopen(path.c_str(), "r");
+    if (!maps)
+        return false;
+    std::string text;
+    char chunk[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, maps)) > 0)
+        text.append(chunk, got);
+    std::fclose(maps);
+    for (const char* driver : WaylandFacts::GraphicsDriverLibraries)
+        if (text.find(driver) != std::string::npos)
+            return true;
+    return false;
+}
 
 // Where the programs start: a private X server, or the session the
 // benchmark runs in (a Wayland compositor, with its X server if it has one).
@@ -189,7 +214,7 @@ public:
             const auto attached = attached_.find(object);
             if (attached != attached_.end()) {
                 const auto size = sizes_.find(attached->second);
-                if (size != sizes_.end() && size->second.first >= 150 && size->second.second >= 150)
+                if (size != sizes_.end() && size->second.first >= 150 && size->second.second >= 400)
                     return whole * 1000 + thousandths;
             }
         }
@@ -266,6 +291,7 @@ std::optional<TRun> Measure(const TTarget& target, const TSession& session)
             usleep(200);
     }
 
+    const bool driver = DriverMapped(child);
     kill(child, SIGTERM);
     int status = 0;
     rusage usage{};
@@ -276,7 +302,8 @@ std::optional<TRun> Measure(const TTarget& target, const TSession& session)
         return std::nullopt;
     auto secondsOf = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
     return TRun{*seconds, secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime),
-                static_cast<double>(usage.ru_maxrss) / 1024.0, static_cast<double>(usage.ru_minflt + usage.ru_majflt)};
+                static_cast<double>(usage.ru_maxrss) / 1024.0, static_cast<double>(usage.ru_minflt + usage.ru_majflt),
+                driver};
 }
 
 double Median(std::vector<double> values)
@@ -321,7 +348,10 @@ int main(int argc, char* argv[])
         ++argv;
     }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s [--here] GAME YARDSTICK [RUNS [EARLIER_GAME]]\n", argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s GAME YARDSTICK [RUNS [EARLIER_GAME]]\n       %s --here GAME YARDSTICK [RUNS [COMPARABLE]]\n",
+            argv[0], argv[0]);
         return 2;
     }
     const int runs = argc > 3 ? std::atoi(argv[3]) : 15;
@@ -345,10 +375,15 @@ int main(int argc, char* argv[])
              background,
              {{"QT_QPA_PLATFORM", "wayland"}, {"QT_WAYLAND_DISABLE_WINDOWDECORATION", "1"}}},
         };
-        // The same yardstick through the session's X server, if it has one.
-        if (const char* display = std::getenv("DISPLAY"); display && *display)
+        // The game and the same yardstick through the session's X server, if
+        // it has one.
+        if (const char* display = std::getenv("DISPLAY"); display && *display) {
+            targets.push_back({"game, XWayland", argv[1], nullptr, "Trovana", gameAqua, {{"QT_QPA_PLATFORM", "xcb"}}});
             targets.push_back(
                 {"splash+captioned, X", argv[2], "splash", "Captioned", background, {{"QT_QPA_PLATFORM", "xcb"}}});
+        }
+        if (argc > 4)
+            targets.push_back({"comparable", argv[4], nullptr, "", {}});
     } else {
         targets = {
             {"game", argv[1], nullptr, "Trovana", gameAqua},
@@ -386,6 +421,7 @@ int main(int argc, char* argv[])
     }
 
     std::vector<std::vector<double>> times(count), cpuTimes(count), peaks(count), faults(count);
+    std::vector<int> driverRuns(count, 0);
     // Each target's time round by round, 0 where that run failed.
     std::vector<std::vector<double>> roundTimes(count, std::vector<double>(static_cast<std::size_t>(runs), 0.0));
     // One warm-up each, so that all start with the libraries in the page cache.
@@ -404,6 +440,7 @@ int main(int argc, char* argv[])
             cpuTimes[t].push_back(result->CpuSeconds);
             peaks[t].push_back(result->PeakMiB);
             faults[t].push_back(result->PageFaults);
+            driverRuns[t] += result->DriverMapped ? 1 : 0;
             std::printf("%-18s run %2d: %7.1f ms  %7.1f ms CPU  %6.1f MiB\n", targets[t].Label, run + 1,
                         result->Seconds * 1000, result->CpuSeconds * 1000, result->PeakMiB);
         }
@@ -451,6 +488,28 @@ int main(int argc, char* argv[])
                             Quantile(ratios, 0.25), Quantile(ratios, 0.75), Quantile(ratios, 0.0),
                             Quantile(ratios, 1.0));
         }
+    }
+    if (session.Wayland) {
+        // The goals on a Wayland desktop: the board sooner than the
+        // comparable game, in memory near the least Qt program with a splash
+        // and a captioned window, and no graphics driver.
+        auto medianOf = [&](const char* label, const std::vector<std::vector<double>>& values) -> double {
+            for (int t = 0; t < count; ++t)
+                if (std::strcmp(targets[t].Label, label) == 0)
+                    return Median(values[t]);
+            return 0;
+        };
+        std::printf("goals\n");
+        if (const double comparable = medianOf("comparable", times); comparable > 0)
+            std::printf("  %-18s board on screen to the comparable game's window %.2f (goal <= 0.80, %s)\n", "game",
+                        gameTime / comparable, Verdict(gameTime / comparable <= 0.80));
+        const double yardstickPeak = medianOf("splash+captioned", peaks);
+        std::printf("  %-18s peak RSS to splash+captioned %.2f (goal <= 1.10, %s)\n", "game", gamePeak / yardstickPeak,
+                    Verdict(gamePeak / yardstickPeak <= 1.10));
+        std::printf("graphics driver mapped (Mesa, LLVM), runs\n");
+        for (int t = 0; t < count; ++t)
+            std::printf("  %-18s %d of %zu%s\n", targets[t].Label, driverRuns[t], times[t].size(),
+                        t == 0 ? (driverRuns[t] == 0 ? " (goal: none, met)" : " (goal: none, missed)") : "");
     }
     std::printf("page faults to the end of the run, medians\n");
     for (int t = 0; t < count; ++t)

@@ -4,11 +4,19 @@
 # client), the last two with their X server (XWayland), as a desktop session
 # offers one. The compositor and the programs run as an unprivileged user:
 # as root, root's own account mapped to uid 1000 in a user namespace, so no
-# account is added to the machine.
-#   bench/startup/wayland.sh sway|weston|mutter STARTUPBENCH GAME YARDSTICK RUNS
+# account is added to the machine. ":2" after the compositor's name gives
+# weston a screen at scale 2; ":nox" leaves the X server out.
+#   bench/startup/wayland.sh sway|weston[:2][:nox]|mutter[:nox] STARTUPBENCH GAME YARDSTICK RUNS [COMPARABLE]
 set -euo pipefail
-compositor=$1
+spec=$1
 shift
+compositor=${spec%%:*}
+scale=1
+xwayland=yes
+case ":$spec:" in *:2:*) scale=2 ;; esac
+case ":$spec:" in *:nox:*) xwayland= ;; esac
+without_x=()
+if [ -z "$xwayland" ]; then without_x=(--no-x11); fi
 
 folder=$(mktemp -d)
 runtime=$folder/runtime
@@ -54,11 +62,15 @@ CONFIG
     ;;
 weston)
     "${session[@]}" setsid "${as_user[@]}" weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 \
-        --socket=wayland-1 --xwayland --idle-time=0 >"$log" 2>&1 &
+        --scale="$scale" --socket=wayland-1 ${xwayland:+--xwayland} --idle-time=0 >"$log" 2>&1 &
     ;;
 mutter)
+    if [ "$scale" != 1 ]; then
+        echo "mutter's headless screen has scale 1 here" >&2
+        exit 2
+    fi
     "${session[@]}" setsid "${as_user[@]}" dbus-run-session -- mutter --wayland --headless \
-        --virtual-monitor 1024x768 --wayland-display=wayland-1 >"$log" 2>&1 &
+        --virtual-monitor 1024x768 --wayland-display=wayland-1 "${without_x[@]}" >"$log" 2>&1 &
     ;;
 *)
     echo "unknown compositor $compositor" >&2
@@ -77,7 +89,7 @@ for _ in $(seq 300); do
     weston) display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$log" | head -n 1) ;;
     mutter) display=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$log" | head -n 1) ;;
     esac
-    if [ -n "$socket" ] && { [ "$compositor" = sway ] || [ -n "$display" ]; }; then
+    if [ -n "$socket" ] && { [ "$compositor" = sway ] || [ -z "$xwayland" ] || [ -n "$display" ]; }; then
         break
     fi
     kill -0 "$pid" 2>/dev/null || break
@@ -94,5 +106,5 @@ if [ -n "$display" ]; then
     auth=$(find "$runtime" -maxdepth 1 -name '.mutter-Xwaylandauth.*' | head -n 1)
     if [ -n "$auth" ]; then x11+=(XAUTHORITY="$auth"); fi
 fi
-echo "($compositor: WAYLAND_DISPLAY=$socket${display:+, XWayland on $display})"
+echo "($compositor at scale $scale: WAYLAND_DISPLAY=$socket${display:+, XWayland on $display})"
 "${session[@]}" WAYLAND_DISPLAY="$socket" "${x11[@]}" "${as_user[@]}" "$1" --here "${@:2}"

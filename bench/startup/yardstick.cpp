@@ -8,6 +8,7 @@
 //                         exposed, then hidden, then the captioned window:
 //                         the sequence the game shows, with nothing built
 #include "boardgeometry.h"
+#include "realprogram.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,8 +20,7 @@
 
 namespace {
 
-// The splash window's size.
-constexpr QSize SplashSize(172, 69);
+using RealProgram::SplashSize;
 
 void PaintAqua(QWidget& window)
 {

@@ -1,16 +1,17 @@
 // The built game under GNOME's compositor: mutter's headless back end with a
 // virtual screen and its X server, in a session bus of its own, run
-// unprivileged. Mutter leaves title bars to its Wayland clients and offers
-// an X server, so the program takes the X server: its board stands in a
-// frame of mutter's, and its process holds no GL driver (Qt 6.4's own title
-// bars would load libEGL's Mesa driver and LLVM). Mutter offers no
-// screenshots without GNOME Shell, and no input devices headless.
+// unprivileged. Mutter leaves title bars to its Wayland clients: the
+// program stays on Wayland and draws its own, and its process holds no GL
+// driver (Qt 6.4's own title bars would load libEGL's Mesa driver and LLVM).
+// Mutter offers no screenshots without GNOME Shell, and no input devices
+// headless: the board's buffer, read from the game's Wayland trace, shows
+// the room for its title bar, and its surface carries the caption.
 
 #include "boardgeometry.h"
 #include "endprocesses.h"
 #include "muttersession.h"
 #include "realprogram.h"
-#include "xwindows.h"
+#include "waylandfacts.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,13 +33,12 @@ class TestMutter : public QObject {
 
 private slots:
     void initTestCase();
-    void boardThroughXWayland();
+    void boardOnWaylandUnderItsOwnTitleBar();
     void noGraphicsDriverMapped();
     void cleanupTestCase();
 
 private:
     std::unique_ptr<TMutterSession> session_;
-    std::unique_ptr<TXWindows> windows_;
     std::unique_ptr<QProcess> game_;
 };
 
@@ -51,29 +51,28 @@ void TestMutter::initTestCase()
         QSKIP(qPrintable(session_->CannotRun()));
     QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
 
-    // The test's own connection to the X server reads the same authority.
-    qputenv("XAUTHORITY", session_->XAuthority().toLocal8Bit());
-    windows_ = std::make_unique<TXWindows>(session_->XDisplay());
-    QVERIFY2(windows_->IsConnected(), "cannot watch XWayland");
-
-    game_ = session_->Start(executable, {});
+    QProcessEnvironment traced;
+    traced.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+    game_ = session_->Start(executable, {}, traced);
     QVERIFY2(game_->waitForStarted(5000), qPrintable(game_->errorString()));
 }
 
-void TestMutter::boardThroughXWayland()
+// The board's first buffer is its client area with the title bar above it,
+// and its surface carries the board's caption.
+void TestMutter::boardOnWaylandUnderItsOwnTitleBar()
 {
+    const QSize withBar = Board::ClientSize + QSize(0, WaylandFacts::DrawnTitleBarHeight);
+    QByteArray trace;
     QElapsedTimer clock;
     clock.start();
-    std::optional<QRect> board;
-    while (!(board = windows_->Shown(BoardTitle)) && clock.elapsed() < WaitMs)
-        QThread::msleep(5);
-    QVERIFY2(board, "the board did not appear on mutter's X server");
-    QCOMPARE(board->size(), Board::ClientSize);
-    std::optional<std::pair<QSize, QPoint>> frame;
-    while (!(frame = windows_->Frame(BoardTitle)) && clock.elapsed() < WaitMs)
-        QThread::msleep(20);
-    QVERIFY2(frame, "the board stands in no frame of mutter's");
-    QVERIFY2(frame->second.y() > 0, "mutter's frame has no title bar above the board");
+    while (!WaylandFacts::BufferSizes(trace).contains(withBar) && clock.elapsed() < WaitMs
+           && game_->state() == QProcess::Running) {
+        game_->waitForReadyRead(100);
+        trace += game_->readAllStandardError();
+    }
+    QVERIFY2(WaylandFacts::BufferSizes(trace).contains(withBar),
+             "no buffer of the board with its title bar in the game's Wayland trace");
+    QVERIFY(WaylandFacts::TitleSet(trace, BoardTitle));
 }
 
 void TestMutter::noGraphicsDriverMapped()
@@ -81,15 +80,14 @@ void TestMutter::noGraphicsDriverMapped()
     QFile maps(QStringLiteral("/proc/%1/maps").arg(game_->processId()));
     QVERIFY2(maps.open(QIODevice::ReadOnly), qPrintable(maps.errorString()));
     const QByteArray mapped = maps.readAll();
-    QVERIFY2(mapped.contains(RealProgram::X11PlatformLibrary), "the game is not on Qt's X11 platform");
-    for (const char* driver : {"libEGL_mesa", "libLLVM", "_dri.so", "libgbm"})
+    QVERIFY2(mapped.contains(RealProgram::WaylandPlatformLibrary), "the game is not on Qt's Wayland platform");
+    for (const char* driver : WaylandFacts::GraphicsDriverLibraries)
         QVERIFY2(!mapped.contains(driver), driver);
 }
 
 void TestMutter::cleanupTestCase()
 {
     EndProcesses({game_.get()});
-    windows_.reset();
     session_.reset();
 }
 

@@ -18,7 +18,6 @@
 namespace {
 
 using namespace RealProgram;
-constexpr QSize SplashSize(172, 69);
 constexpr QSize BoardSize = Board::ClientSize;
 
 QString Executable() { return qEnvironmentVariable("TROVANA_EXECUTABLE"); }

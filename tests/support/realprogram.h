@@ -23,6 +23,8 @@ constexpr int StartWaitMs = 30000;
 inline const QString BoardCaption = QStringLiteral("Trovana");
 inline const QString HelpCaption = QStringLiteral("Informações");
 inline const QString SplashCaption = QStringLiteral("Carregando ...");
+// The splash window's client area.
+constexpr QSize SplashSize(172, 69);
 
 // The Qt platform the program runs on, told by its memory map: the Qt
 // library that each platform plugin brings with it, mapped only once the

@@ -1,31 +1,29 @@
-// The built game under weston's headless back end: a compositor that leaves
-// title bars to its clients, as GNOME's does, and offers an X server, as a
-// desktop session does. The program takes that X server there, and weston
-// draws its windows' title bars: the splash and then the board with its
-// first game, no GL driver in the process, the board under a title bar that
-// carries its caption and a close box, the help window in weston's frame
-// too, and the program's end when the board is asked to close. On a screen
-// at scale 2 it stays on Wayland instead.
+// The built game under weston: a compositor that leaves title bars to its
+// clients, as GNOME's does. The program stays on Wayland and draws its own
+// title bars: the board under a bar with its caption in the middle and one
+// close box at its right end, no other box, on a screen at scale 1 and at
+// scale 2, with no graphics driver in its process.
 //
-// Headless weston has no input devices at all, and offers no virtual ones:
-// XWayland's XTEST (xdotool) brings its server down there. So the press on
-// "Ajuda" is an event sent to the board's window, as X allows any client to,
-// and the close requests are the ones weston sends when a close box is
-// pressed. Screenshots come from weston-screenshooter. Set WESTON_SAVE_PREFIX
-// (for instance /tmp/weston-) to keep the pictures of the board and of the
-// help window.
+// Headless weston (with its X server, as a desktop session offers one) has
+// no input devices. Weston's X11 back end, on a private X server, takes that
+// server's pointer as its own: there "Ajuda" opens the help window under its
+// own bar, its close box closes it, and the board's close box ends the
+// program with exit code 0. Set WESTON_SAVE_PREFIX (for instance
+// /tmp/weston-) to keep the pictures looked at.
 
 #include "boardcolours.h"
 #include "boardgeometry.h"
 #include "realprogram.h"
 #include "waituntil.h"
+#include "waylandfacts.h"
 #include "westonsession.h"
-#include "xwindows.h"
+#include "xsession.h"
+
+#include <QFileInfo>
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
-#include <QThread>
 
 #include <memory>
 
@@ -33,66 +31,85 @@ namespace {
 
 using RealProgram::WaitMs;
 const QString& BoardTitle = RealProgram::BoardCaption;
-const QString& SplashTitle = RealProgram::SplashCaption;
 const QString& HelpTitle = RealProgram::HelpCaption;
+using WaylandFacts::DrawnTitleBarHeight;
 
-// The title bar weston draws above a window's client area, with some room
-// for the line between them.
-constexpr int TitleBarHeight = 24;
-constexpr int TitleBarGap = 2;
+// The drawn title bar's bottom line, active and inactive, and its close box:
+// a square of 26 pixels, 6 from the bar's right end.
+const QRgb BottomLines[] = {qRgb(0xbf, 0xb8, 0xb1), qRgb(0xd5, 0xd0, 0xcc)};
+constexpr int CloseBoxFromRight = 6 + 13;
 
-// The title bar's columns that hold dark pixels, left to right.
-QList<int> DarkColumns(const QImage& screen, const QRect& client)
+// The drawn title bars on the screen, wider than `width`: each by its bottom
+// line, a row of one of its colours as wide as the window.
+QList<QRect> DrawnTitleBars(const QImage& screen, int width)
 {
-    QList<int> columns;
-    const int top = client.top() - TitleBarGap - TitleBarHeight;
-    for (int x = client.left(); x <= client.right(); ++x) {
-        for (int y = top; y < client.top() - TitleBarGap; ++y) {
-            if (screen.rect().contains(x, y) && qGray(screen.pixel(x, y)) < 128) {
-                columns << x - client.left();
-                break;
-            }
+    QList<QRect> bars;
+    for (int y = DrawnTitleBarHeight - 1; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width();) {
+            const QRgb colour = screen.pixel(x, y) | 0xff000000u;
+            int end = x;
+            while (end < screen.width() && (screen.pixel(end, y) | 0xff000000u) == colour)
+                ++end;
+            if (end - x >= width
+                && std::find(std::begin(BottomLines), std::end(BottomLines), colour) != std::end(BottomLines))
+                bars << QRect(x, y + 1 - DrawnTitleBarHeight, end - x, DrawnTitleBarHeight);
+            x = end;
         }
     }
-    return columns;
+    return bars;
 }
 
-// Weston's title bar, read from its dark columns: the window menu's box at
-// the left end, the close box at the right end, and the caption between.
-// The letters of a caption stand at most a few columns apart.
-struct TTitleBar {
-    QList<int> caption;
-    QList<int> closeBox;
-};
-TTitleBar ReadTitleBar(const QImage& screen, const QRect& client)
+// Weston's X11 back end learns where the pointer is from the X server's
+// motion events only, and may miss the first: the pointer moves beside the
+// point and then onto it before it presses, so that weston sees it arrive.
+bool Press(const TXSession& host, QPoint at)
 {
+    const QPoint beside = at + QPoint(3, 3);
+    return host.Run(QStringLiteral("xdotool"),
+                    {QStringLiteral("mousemove"), QString::number(beside.x()), QString::number(beside.y())})
+        && host.Click(at);
+}
+
+QPoint CloseBoxOf(const QRect& bar) { return {bar.right() - CloseBoxFromRight, bar.top() + DrawnTitleBarHeight / 2}; }
+
+// The drawn title bar right above the client area: the caption's ink in the
+// middle, a close box at the right end, nothing else. The letters of a
+// caption stand at most a few columns apart; boxes stand farther apart.
+QStringList OwnTitleBarAbove(const QImage& screen, const QRect& client)
+{
+    const int top = client.top() - DrawnTitleBarHeight;
+    if (top < 0)
+        return {QStringLiteral("no room for a title bar above the board")};
+    const QRgb line = screen.pixel(client.left() + 1, client.top() - 1) | 0xff000000u;
+    if (std::find(std::begin(BottomLines), std::end(BottomLines), line) == std::end(BottomLines))
+        return {QStringLiteral("no drawn title bar right above the board")};
     QList<QList<int>> runs;
-    for (const int column : DarkColumns(screen, client)) {
-        if (runs.isEmpty() || column - runs.last().last() > 4)
+    for (int x = client.left(); x <= client.right(); ++x) {
+        bool ink = false;
+        // The caption's and the cross's rows, clear of the bar's edges (and
+        // of weston's panel, which may cover the bar's top rows).
+        for (int y = top + 6; y < client.top() - 6 && !ink; ++y)
+            ink = qGray(screen.pixel(x, y)) < 180;
+        if (!ink)
+            continue;
+        if (runs.isEmpty() || x - client.left() - runs.last().last() > 4)
             runs.append(QList<int>());
-        runs.last() << column;
+        runs.last() << x - client.left();
     }
-    TTitleBar bar;
-    if (runs.size() < 3)
-        return bar;
-    bar.closeBox = runs.last();
-    for (qsizetype run = 1; run + 1 < runs.size(); ++run)
-        bar.caption += runs[run];
-    return bar;
-}
-
-QStringList TitleBarCarriesACaption(const QImage& screen, const QRect& client)
-{
     QStringList wrong;
-    const TTitleBar bar = ReadTitleBar(screen, client);
-    if (bar.closeBox.isEmpty() || bar.closeBox.last() < client.width() - 40)
-        wrong << QStringLiteral("no close box at the right end of the title bar");
-    if (bar.caption.size() < 10)
-        wrong << QStringLiteral("no caption in the title bar");
-    else if (qAbs((bar.caption.first() + bar.caption.last()) / 2 - client.width() / 2) > 20)
-        wrong << QStringLiteral("the title bar's text spans %1 to %2, not centred on a window %3 wide")
-                     .arg(bar.caption.first())
-                     .arg(bar.caption.last())
+    if (runs.size() < 2)
+        return {QStringLiteral("%1 marks in the title bar, not a caption and a close box").arg(runs.size())};
+    const QList<int> box = runs.takeLast();
+    const int boxMiddle = (box.first() + box.last()) / 2;
+    if (qAbs(boxMiddle - (client.width() - 1 - CloseBoxFromRight)) > 3 || box.size() > 14)
+        wrong << QStringLiteral("no close box at the bar's right end (a mark at %1 to %2)")
+                     .arg(box.first())
+                     .arg(box.last());
+    const int captionMiddle = (runs.first().first() + runs.last().last()) / 2;
+    if (runs.last().last() - runs.first().first() < 30 || qAbs(captionMiddle - client.width() / 2) > 3)
+        wrong << QStringLiteral("the caption spans %1 to %2, not the middle of a bar %3 wide")
+                     .arg(runs.first().first())
+                     .arg(runs.last().last())
                      .arg(client.width());
     return wrong;
 }
@@ -127,6 +144,37 @@ std::optional<QRect> FindBoard(const QImage& screen)
     return QRect(QPoint(qRound(double(sum.x()) / found), qRound(double(sum.y()) / found)), Board::ClientSize);
 }
 
+// A game on a weston session, its Wayland trace read as it comes.
+struct TTracedGame {
+    std::unique_ptr<QProcess> process;
+    QByteArray trace;
+
+    bool WaitForTrace(const std::function<bool(const QByteArray&)>& seen, int timeoutMs = WaitMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!seen(trace) && clock.elapsed() < timeoutMs && process->state() == QProcess::Running) {
+            process->waitForReadyRead(100);
+            trace += process->readAllStandardError();
+        }
+        return seen(trace);
+    }
+};
+
+TTracedGame StartTraced(const TWestonSession& session)
+{
+    QProcessEnvironment traced;
+    traced.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+    return {session.Start(qEnvironmentVariable("TROVANA_EXECUTABLE"), {}, traced), {}};
+}
+
+// The screen as the board's own pixels: a screen at scale 2 read at every
+// other pixel.
+QImage AtScaleOne(const QImage& screen, int scale)
+{
+    return scale == 1 ? screen : screen.scaled(screen.size() / scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
 } // namespace
 
 class TestWeston : public QObject {
@@ -134,195 +182,143 @@ class TestWeston : public QObject {
 
 private slots:
     void initTestCase();
-    void splashThenBoard();
-    void boardUnderATitleBarWithItsCaption();
-    void helpWindowLikewise();
-    void closeRequestEndsTheProgram();
-    void denseScreenStaysOnWayland();
-    void cleanupTestCase();
+    void boardUnderItsOwnTitleBar_data();
+    void boardUnderItsOwnTitleBar();
+    void closeBoxesWithAPointer();
 
 private:
-    std::optional<QRect> WaitForShown(const QString& title);
-    bool WaitForGone(const QString& title);
-    // Takes screenshots until the check of the board's place finds nothing wrong.
-    QStringList WaitUntil(const std::function<QStringList(const QImage&, const QRect&)>& check);
-    void Keep(const QString& name) const;
-
-    std::unique_ptr<TWestonSession> session_;
-    std::unique_ptr<TXWindows> windows_;
-    std::unique_ptr<QProcess> game_;
-    QImage seen_;
-    QRect seenPlace_; // the board's client area in seen_
+    QStringList WaitUntilBoard(const std::function<QImage()>& take, QRect& place, QImage& seen);
+    void Keep(const QImage& seen, const QString& name) const;
 };
 
-#define QVERIFY_SEEN(check) QVERIFY_NOTHING_WRONG(WaitUntil(check))
-
-// Looks often: the splash lives for a fraction of a second, and a window
-// is only seen when it is found before it goes.
-std::optional<QRect> TestWeston::WaitForShown(const QString& title)
+QStringList TestWeston::WaitUntilBoard(const std::function<QImage()>& take, QRect& place, QImage& seen)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < WaitMs) {
-        if (const auto area = windows_->Shown(title))
-            return area;
-        QThread::msleep(1);
-    }
-    return std::nullopt;
+    return WaitUntilSeen(
+        take,
+        [&](const QImage& screen) {
+            const auto found = FindBoard(screen);
+            if (!found)
+                return QStringList{QStringLiteral("no board with a fresh try on the screen")};
+            place = *found;
+            return OwnTitleBarAbove(screen, *found);
+        },
+        WaitMs, seen, QStringLiteral("weston"));
 }
 
-bool TestWeston::WaitForGone(const QString& title)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < WaitMs) {
-        if (!windows_->Shown(title))
-            return true;
-        QTest::qWait(20);
-    }
-    return false;
-}
-
-QStringList TestWeston::WaitUntil(const std::function<QStringList(const QImage&, const QRect&)>& check)
-{
-    return WaitUntilSeen([this] { return session_->Screenshot(); },
-                         [&](const QImage& screen) {
-                             const auto place = FindBoard(screen);
-                             if (!place)
-                                 return QStringList{QStringLiteral("no board with a fresh try on the screen")};
-                             seenPlace_ = *place;
-                             return check(screen, *place);
-                         },
-                         WaitMs, seen_, QStringLiteral("weston"));
-}
-
-void TestWeston::Keep(const QString& name) const
+void TestWeston::Keep(const QImage& seen, const QString& name) const
 {
     const QString prefix = qEnvironmentVariable("WESTON_SAVE_PREFIX");
     if (!prefix.isEmpty())
-        seen_.save(prefix + name + QStringLiteral(".png"));
+        seen.save(prefix + name + QStringLiteral(".png"));
 }
 
 void TestWeston::initTestCase()
 {
-    const QString executable = qEnvironmentVariable("TROVANA_EXECUTABLE");
-    QVERIFY2(QFileInfo(executable).isExecutable(), "TROVANA_EXECUTABLE names no program");
-    session_ = std::make_unique<TWestonSession>();
-    if (!session_->CannotRun().isEmpty())
-        QSKIP(qPrintable(QStringLiteral("no weston session here: ") + session_->CannotRun()));
-    QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
-    windows_ = std::make_unique<TXWindows>(session_->XDisplay());
-    QVERIFY2(windows_->IsConnected(), "cannot watch XWayland");
-
-    // No Qt platform chosen, as on a player's desktop.
-    game_ = session_->Start(executable, {});
-    QVERIFY2(game_->waitForStarted(5000), qPrintable(game_->errorString()));
-    const auto board = WaitForShown(BoardTitle);
-    QVERIFY2(board, "the board did not appear on XWayland");
-    QCOMPARE(board->size(), Board::ClientSize);
+    QVERIFY2(QFileInfo(qEnvironmentVariable("TROVANA_EXECUTABLE")).isExecutable(),
+             "TROVANA_EXECUTABLE names no program");
+    const TWestonSession probe;
+    if (!probe.CannotRun().isEmpty())
+        QSKIP(qPrintable(QStringLiteral("no weston session here: ") + probe.CannotRun()));
 }
 
-// The splash comes and goes before the board, both through XWayland, and
-// the process holds nothing of a GL stack. The splash may be up for a few
-// milliseconds only, between two looks of the test; its going before the
-// board shows is what counts.
-void TestWeston::splashThenBoard()
+void TestWeston::boardUnderItsOwnTitleBar_data()
 {
-    QStringList order;
-    for (const QString& event : windows_->Events()) {
-        const bool splash = event.endsWith(SplashTitle);
-        if ((splash && !event.startsWith(QLatin1String("shown "))) || event == QStringLiteral("shown ") + BoardTitle)
-            order << event;
-    }
-    const QStringList expected = {QStringLiteral("made ") + SplashTitle, QStringLiteral("hidden ") + SplashTitle,
-                                  QStringLiteral("shown ") + BoardTitle};
-    QCOMPARE(order.mid(0, expected.size()), expected);
+    QTest::addColumn<int>("scale");
+    QTest::newRow("scale 1") << 1;
+    QTest::newRow("scale 2") << 2;
+}
 
-    QFile maps(QStringLiteral("/proc/%1/maps").arg(game_->processId()));
+// Headless weston with its X server: the program stays on Wayland, maps no
+// graphics driver, and draws the splash's and the board's title bars, crisp
+// at the screen's scale (their buffers hold the window and the bar in device
+// pixels).
+void TestWeston::boardUnderItsOwnTitleBar()
+{
+    QFETCH(int, scale);
+    TWestonSession session(RealProgram::ScreenSize, scale);
+    QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
+    TTracedGame game = StartTraced(session);
+    QVERIFY2(game.process->waitForStarted(5000), qPrintable(game.process->errorString()));
+
+    const QSize buffer = (Board::ClientSize + QSize(0, DrawnTitleBarHeight)) * scale;
+    QVERIFY2(
+        game.WaitForTrace([&](const QByteArray& trace) { return WaylandFacts::BufferSizes(trace).contains(buffer); }),
+        "no buffer of the board with its title bar at the screen's scale");
+    // The splash came first, with its own title bar.
+    const qsizetype splashTitled = WaylandFacts::TitleSetAt(game.trace, RealProgram::SplashCaption);
+    QVERIFY2(splashTitled >= 0, "no splash");
+    QVERIFY(splashTitled < WaylandFacts::TitleSetAt(game.trace, BoardTitle));
+    QVERIFY2(WaylandFacts::BufferSizes(game.trace)
+                 .contains((RealProgram::SplashSize + QSize(0, DrawnTitleBarHeight)) * scale),
+             "no buffer of the splash with its title bar");
+    QRect place;
+    QImage seen;
+    QVERIFY_NOTHING_WRONG(WaitUntilBoard([&] { return AtScaleOne(session.Screenshot(), scale); }, place, seen));
+    Keep(session.Screenshot(), QStringLiteral("board-scale%1").arg(scale));
+
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(game.process->processId()));
     QVERIFY2(maps.open(QIODevice::ReadOnly), qPrintable(maps.errorString()));
     const QByteArray mapped = maps.readAll();
-    QVERIFY2(mapped.contains(RealProgram::X11PlatformLibrary), "the game is not on Qt's X11 platform");
-    QVERIFY2(!mapped.contains("libEGL_mesa") && !mapped.contains("libLLVM"), "a GL driver is mapped");
+    QVERIFY2(mapped.contains(RealProgram::WaylandPlatformLibrary), "the game is not on Qt's Wayland platform");
+    for (const char* driver : WaylandFacts::GraphicsDriverLibraries)
+        QVERIFY2(!mapped.contains(driver), driver);
+    game.process->kill();
+    game.process->waitForFinished(5000);
 }
 
-void TestWeston::boardUnderATitleBarWithItsCaption()
+// With a pointer: "Ajuda" opens the help window under its own title bar; its
+// close box closes it, and the board's close box ends the program with exit
+// code 0.
+void TestWeston::closeBoxesWithAPointer()
 {
-    QVERIFY_SEEN(TitleBarCarriesACaption);
-    Keep(QStringLiteral("board"));
-    const auto frame = windows_->Frame(BoardTitle);
-    QVERIFY2(frame, "the board stands in no frame of weston's");
-    QVERIFY(frame->second.y() >= TitleBarHeight);
-}
+    TXSession host;
+    QVERIFY2(host.IsRunning(), qPrintable(host.Error()));
+    TWestonSession session(host.Display(), QSize(900, 700), 1);
+    QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
+    TTracedGame game = StartTraced(session);
+    QVERIFY2(game.process->waitForStarted(5000), qPrintable(game.process->errorString()));
+    QRect board;
+    QImage seen;
+    QVERIFY_NOTHING_WRONG(WaitUntilBoard([&] { return host.Screenshot(); }, board, seen));
+    Keep(seen, QStringLiteral("board-pointer"));
 
-// "Ajuda" opens the help window in a frame of weston's, with room for a
-// title bar above it, and its caption; asked to close, it closes. (Its
-// place on the screen is weston's choice, which XWayland may not know: the
-// picture is kept for a person to look at.)
-void TestWeston::helpWindowLikewise()
-{
-    QVERIFY(windows_->Press(BoardTitle, Board::Middle(Board::HelpButton)));
-    const auto help = WaitForShown(HelpTitle);
-    QVERIFY2(help, "the help window did not open");
+    // A press that weston misses is made again until the help window opens
+    // (a later press meets the board blocked by the modal help window).
+    const auto helpOpened = [](const QByteArray& trace) { return WaylandFacts::TitleSet(trace, HelpTitle); };
     QElapsedTimer clock;
     clock.start();
-    std::optional<std::pair<QSize, QPoint>> frame;
-    while (!(frame = windows_->Frame(HelpTitle)) && clock.elapsed() < WaitMs)
-        QThread::msleep(20);
-    QVERIFY2(frame, "the help window stands in no frame of weston's");
-    QVERIFY(frame->second.y() >= TitleBarHeight);
-    QVERIFY(frame->first.height() >= help->height() + TitleBarHeight);
-    if (!qEnvironmentVariableIsEmpty("WESTON_SAVE_PREFIX")) {
-        seen_ = session_->Screenshot();
-        Keep(QStringLiteral("help"));
+    while (!helpOpened(game.trace) && clock.elapsed() < WaitMs) {
+        QVERIFY(Press(host, board.topLeft() + Board::Middle(Board::HelpButton)));
+        game.WaitForTrace(helpOpened, 2000);
     }
+    QVERIFY2(helpOpened(game.trace), "the help window did not open");
+    // The help window is the one bar wider than the board's.
+    QList<QRect> helpBars;
+    QVERIFY_NOTHING_WRONG(WaitUntilSeen(
+        [&] { return host.Screenshot(); },
+        [&](const QImage& screen) {
+            helpBars = DrawnTitleBars(screen, board.width() + 50);
+            return helpBars.size() == 1 ? QStringList()
+                                        : QStringList{QStringLiteral("%1 wide title bars").arg(helpBars.size())};
+        },
+        WaitMs, seen, QStringLiteral("weston")));
+    const QRect helpBar = helpBars.first();
+    QVERIFY_NOTHING_WRONG(OwnTitleBarAbove(seen, QRect(helpBar.left(), helpBar.bottom() + 1, helpBar.width(), 1)));
+    Keep(seen, QStringLiteral("help"));
+    QVERIFY(Press(host, CloseBoxOf(helpBar)));
+    QVERIFY_NOTHING_WRONG(WaitUntilSeen([&] { return host.Screenshot(); },
+                                        [&](const QImage& screen) {
+                                            return DrawnTitleBars(screen, board.width() + 50).isEmpty()
+                                                ? QStringList()
+                                                : QStringList{QStringLiteral("the help window is still open")};
+                                        },
+                                        WaitMs, seen, QStringLiteral("weston")));
 
-    QVERIFY(windows_->RequestClose(HelpTitle));
-    QVERIFY2(WaitForGone(HelpTitle), "the help window did not close");
-    QVERIFY(windows_->Shown(BoardTitle));
-}
-
-void TestWeston::closeRequestEndsTheProgram()
-{
-    QVERIFY(windows_->RequestClose(BoardTitle));
-    QVERIFY2(game_->waitForFinished(WaitMs), "the program did not end on the board's close request");
-    QCOMPARE(game_->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(game_->exitCode(), 0);
-}
-
-// On a screen at scale 2 XWayland would enlarge the windows blurred: there
-// the program stays on Wayland and draws its own title bars, crisp.
-void TestWeston::denseScreenStaysOnWayland()
-{
-    TWestonSession dense(RealProgram::ScreenSize, 2);
-    QVERIFY2(dense.IsRunning(), qPrintable(dense.Error()));
-    const auto game = dense.Start(qEnvironmentVariable("TROVANA_EXECUTABLE"), {});
-    QVERIFY2(game->waitForStarted(5000), qPrintable(game->errorString()));
-    // The platform the program took, once it has loaded one.
-    QByteArray platform;
-    QElapsedTimer clock;
-    clock.start();
-    while (platform.isEmpty() && clock.elapsed() < WaitMs && game->state() == QProcess::Running) {
-        QFile maps(QStringLiteral("/proc/%1/maps").arg(game->processId()));
-        const QByteArray mapped = maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
-        for (const char* platformLibrary : {RealProgram::WaylandPlatformLibrary, RealProgram::X11PlatformLibrary})
-            if (mapped.contains(platformLibrary))
-                platform = platformLibrary;
-        QThread::msleep(10);
-    }
-    game->kill();
-    game->waitForFinished(5000);
-    QCOMPARE(platform, QByteArray(RealProgram::WaylandPlatformLibrary));
-}
-
-void TestWeston::cleanupTestCase()
-{
-    if (game_ && game_->state() != QProcess::NotRunning) {
-        game_->kill();
-        game_->waitForFinished(5000);
-    }
-    game_.reset();
-    windows_.reset();
-    session_.reset();
+    QVERIFY(Press(
+        host, CloseBoxOf(QRect(board.left(), board.top() - DrawnTitleBarHeight, board.width(), DrawnTitleBarHeight))));
+    QVERIFY2(game.process->waitForFinished(WaitMs), "the program did not end on its close box");
+    QCOMPARE(game.process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.process->exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestWeston)

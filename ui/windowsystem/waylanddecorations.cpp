@@ -6,64 +6,62 @@
 #include <QtGlobal>
 
 #include <cstring>
-#include <vector>
 
-// Qt 6.4 (QtWaylandClient's QWaylandDisplay::supportsWindowDecoration) asks
-// the client-buffer integration whether a window may have Qt's own title
-// bar, and to answer, loads it: libEGL, Mesa's driver and LLVM, about 50 MiB
-// and 100 ms, though every window of ours is raster and reaches the
-// compositor as shared memory. Qt 6.5 answers without loading it; from then
-// on this unit can go, and the windows can keep Qt's choices everywhere.
+// On a Wayland desktop the program runs natively, and the windows get their
+// title bars from the compositor where it draws them (it offers the
+// zxdg_decoration_manager_v1 global: sway and the wlroots family, KWin), or
+// else from the program itself (GNOME's mutter, weston): a title bar of its
+// own, drawn in each window (drawntitlebar.h), with the caption and one
+// close box.
 //
-// - A compositor that draws title bars itself (it offers the
-//   zxdg_decoration_manager_v1 global: sway and the wlroots family, KWin)
-//   gets Qt's decorations switched off; Qt still asks it for its own title
-//   bar, so nothing changes on the screen and no GL library is loaded.
-// - A compositor that leaves title bars to the client (GNOME's mutter,
-//   weston) gets the windows through its X server when it offers one and
-//   every screen has scale 1: the compositor then draws the title bars, at
-//   the program's cost on X11. On a scaled screen XWayland would enlarge the
-//   windows blurred, so there, and without an X server, Qt draws the title
-//   bars at the cost above.
+// Qt's own title bars stay off everywhere, on every Qt. They show a
+// minimise and a maximise box on a window of fixed size, look like no
+// desktop's, and on the Qt releases named below they cost a graphics
+// stack. The drawn title bar replaces them.
+//
+// QtWaylandClient asks in QWaylandDisplay::supportsWindowDecoration whether
+// a window may have Qt's title bar, and up to Qt 6.4 at least (Debian 12,
+// Ubuntu 24.04) it asks the client-buffer integration, loading it to answer:
+// libEGL's Mesa driver and LLVM, about 50 MiB and 100 ms, though every
+// window of ours is raster and reaches the compositor as shared memory.
+// qtwayland's change "Don't initialize client buffer integration just to
+// check whether it can have a decoration" (supportsWindowDecoration answers
+// yes while QWaylandIntegration::mClientBufferIntegrationInitialized is
+// false) ended that. The qtwayland sources at hand hold it from 6.10 on (a
+// tree with the pointer-warp and system-bell protocols) and not in 6.4;
+// which release between them brought it could not be told, so the
+// workaround stays up to 6.10. On a release that would not need it, it
+// only keeps Qt from drawing title bars where the compositor draws them.
+// Only QT_WAYLAND_DISABLE_WINDOWDECORATION keeps an earlier Qt from loading
+// the driver, even where the compositor draws the title bars.
+//
+// The route through the desktop's X server (XWayland), once taken at scale 1
+// so that the compositor drew the title bars at X11's cost, is left: on the
+// same weston with its X server (bench/startup/wayland.sh, "game" against
+// "game, XWayland") the native board with its drawn title bar came on screen
+// in a quarter of the time and in less memory, and its title bar is at home
+// on GNOME, where the X route gave an X frame of the compositor's; it is
+// crisp at any scale, where XWayland enlarges a window blurred.
 namespace {
+
+// Whether this Qt loads the graphics stack to learn if it may draw its own
+// title bars (see above).
+constexpr bool LoadsGraphicsStackForTitleBars = QT_VERSION < QT_VERSION_CHECK(6, 10, 0);
 
 struct TOffer {
     bool decorationManager = false;
-    std::vector<wl_output*> outputs;
-    int largestScale = 1;
 };
 
-void OnOutputScale(void* data, wl_output*, int32_t factor)
+void OnGlobal(void* data, wl_registry*, uint32_t, const char* interface, uint32_t)
 {
-    auto* offer = static_cast<TOffer*>(data);
-    offer->largestScale = qMax(offer->largestScale, int(factor));
-}
-void OnOutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*, int32_t)
-{
-}
-void OnOutputMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) { }
-void OnOutputDone(void*, wl_output*) { }
-void OnOutputText(void*, wl_output*, const char*) { }
-const wl_output_listener OutputListener
-    = {OnOutputGeometry, OnOutputMode, OnOutputDone, OnOutputScale, OnOutputText, OnOutputText};
-
-void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
-{
-    auto* offer = static_cast<TOffer*>(data);
-    if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0) {
-        offer->decorationManager = true;
-    } else if (std::strcmp(interface, wl_output_interface.name) == 0 && version >= 2) {
-        // Version 2 brings the scale event.
-        auto* output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 2));
-        wl_output_add_listener(output, &OutputListener, offer);
-        offer->outputs.push_back(output);
-    }
+    if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
+        static_cast<TOffer*>(data)->decorationManager = true;
 }
 void OnGlobalRemove(void*, wl_registry*, uint32_t) { }
 const wl_registry_listener RegistryListener = {OnGlobal, OnGlobalRemove};
 
-// What the compositor offers, from its list of globals and its screens'
-// scales; nothing when no compositor answers.
+// What the compositor offers, from its list of globals; nothing when no
+// compositor answers.
 bool AskCompositor(TOffer& offer)
 {
     wl_display* display = wl_display_connect(nullptr);
@@ -71,11 +69,7 @@ bool AskCompositor(TOffer& offer)
         return false;
     wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &RegistryListener, &offer);
-    // The first round trip lists the globals, the second brings the screens'
-    // scales.
-    const bool answered = wl_display_roundtrip(display) >= 0 && wl_display_roundtrip(display) >= 0;
-    for (wl_output* output : offer.outputs)
-        wl_output_destroy(output);
+    const bool answered = wl_display_roundtrip(display) >= 0;
     wl_registry_destroy(registry);
     wl_display_disconnect(display);
     return answered;
@@ -83,7 +77,7 @@ bool AskCompositor(TOffer& offer)
 
 } // namespace
 
-void ChooseWaylandDecorations()
+TTitleBarDrawer ChooseWaylandDecorations()
 {
     // Qt takes a Wayland session from these two; a socket handed over by
     // WAYLAND_SOCKET can be connected once only, so that one stays Qt's.
@@ -91,12 +85,18 @@ void ChooseWaylandDecorations()
         = qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !waylandSession
         || qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
-        return;
+        return TTitleBarDrawer::Undecided;
     TOffer offer;
     if (!AskCompositor(offer))
-        return;
-    if (offer.decorationManager)
-        qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
-    else if (!qEnvironmentVariableIsEmpty("DISPLAY") && offer.largestScale == 1)
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+        return TTitleBarDrawer::Undecided;
+    // Qt takes the compositor, or the X server where Qt's Wayland platform
+    // is not installed (the windows then get no drawn title bar).
+    qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+    if (offer.decorationManager) {
+        if constexpr (LoadsGraphicsStackForTitleBars)
+            qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+        return TTitleBarDrawer::Compositor;
+    }
+    qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+    return TTitleBarDrawer::Program;
 }

@@ -38,6 +38,35 @@ TWestonSession::TWestonSession(QSize screen, int scale)
     socket_ = Socket;
 }
 
+TWestonSession::TWestonSession(const QString& hostDisplay, QSize screen, int scale)
+{
+    if (!Prepare({"weston", "weston-screenshooter"}))
+        return;
+    const QString log = folder_.filePath(QStringLiteral("weston.log"));
+    // No panel: nothing of weston's own to press by mistake.
+    const QString config = folder_.filePath(QStringLiteral("weston.ini"));
+    QFile ini(config);
+    if (!ini.open(QIODevice::WriteOnly) || ini.write("[shell]\npanel-position=none\n") < 0) {
+        error_ = QStringLiteral("cannot write weston's configuration");
+        return;
+    }
+    ini.close();
+    QProcessEnvironment env = Environment();
+    env.insert(QStringLiteral("DISPLAY"), hostDisplay);
+    weston_.setProcessEnvironment(env);
+    SetUnprivileged(weston_, QStringLiteral("weston"),
+                    {QStringLiteral("--config=") + config, QStringLiteral("--backend=x11-backend.so"),
+                     QStringLiteral("--use-pixman"), QStringLiteral("--width=%1").arg(screen.width()),
+                     QStringLiteral("--height=%1").arg(screen.height()), QStringLiteral("--scale=%1").arg(scale),
+                     QStringLiteral("--socket=") + Socket, QStringLiteral("--debug"), QStringLiteral("--idle-time=0")});
+    if (!StartCompositor(weston_, QStringLiteral("weston"), log))
+        return;
+    // It takes clients once its screen is up; there is no X display to wait for.
+    if (!WaitForXWayland(weston_, log, Socket, QRegularExpression(QStringLiteral("Output '([^']+)' enabled"))))
+        return;
+    socket_ = Socket;
+}
+
 // Weston ends its helpers and XWayland with itself.
 TWestonSession::~TWestonSession() { EndProcesses({&weston_}); }
 

@@ -20,6 +20,12 @@ class TWestonSession : public TCompositorSession {
 public:
     // scale: the screen's scale, 2 for a dense screen.
     explicit TWestonSession(QSize screen = QSize(1024, 768), int scale = 1);
+    // Weston's X11 back end instead, on the X server `hostDisplay` (a
+    // TXSession): its screen is a window there, at the top left corner,
+    // and the X server's pointer and keyboard are its own, so that presses
+    // sent to that server (TXSession::Click) reach weston's clients. No
+    // XWayland: its programs run without an X server.
+    TWestonSession(const QString& hostDisplay, QSize screen, int scale);
     ~TWestonSession() override;
 
     // XWayland's display, for DISPLAY.

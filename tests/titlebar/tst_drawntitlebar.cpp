@@ -1,0 +1,298 @@
+// The drawn title bar on the program's real windows: room made for it (the
+// window grows by the bar, what it holds moves down as a whole, and stays on
+// whole device pixels at scales 1, 1.5 and 2), its caption in the middle,
+// one close box where the window asks for one, which closes the window as a
+// compositor's would and which a screen reader finds as a push button with
+// its name; and the application-wide watch that gives every framed window
+// its bar on its first show. Set TITLEBAR_SAVE_PREFIX (for instance
+// /tmp/bar-) to keep the pictures of the windows with their bars.
+
+#include "board/Main.h"
+#include "rules/randomsource.h"
+#include "scriptedrandom.h"
+#include "widgets/centredmessagebox.h"
+#include "windows/help.h"
+#include "windows/logo.h"
+#include "windowsystem/drawntitlebar.h"
+#include "windowsystem/drawntitlebarwatch.h"
+#include "windowsystem/paintatonce.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString CloseName = QStringLiteral("Fechar");
+constexpr int BarHeight = TDrawnTitleBar::Height;
+
+enum class TKind { Board, Help, WinMessage, Splash };
+
+std::unique_ptr<QWidget> Make(TKind kind, TScriptedRandom& random)
+{
+    switch (kind) {
+    case TKind::Board: return std::make_unique<TGame>(nullptr, random);
+    case TKind::Help: return std::make_unique<TfHelp>(nullptr);
+    case TKind::WinMessage:
+        return std::make_unique<TCentredMessageBox>(QStringLiteral("Trovana"), QStringLiteral("Você ganhou!"), nullptr);
+    case TKind::Splash: return std::make_unique<TfLogo>(nullptr);
+    }
+    return nullptr;
+}
+
+// Gives a window its bar when it is first shown, as the watch does: before
+// the window's own show handling.
+class TBarOnShow : public QObject {
+public:
+    explicit TBarOnShow(QWidget* window)
+        : window_(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show)
+            GiveDrawnTitleBar(window_, CloseName);
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+// The window drawn at a scale, the way a screen of that scale gets it.
+QImage Drawn(QWidget& window, qreal scale)
+{
+    QImage image(window.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    window.render(&image);
+    return image;
+}
+
+// The columns of an image that hold the caption's ink.
+QList<int> InkColumns(const QImage& image, int fromX, int toX)
+{
+    QList<int> columns;
+    for (int x = fromX; x < toX; ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 200) {
+                columns << x;
+                break;
+            }
+    return columns;
+}
+
+TDrawnTitleBar* BarOf(const QWidget& window)
+{
+    return window.findChild<TDrawnTitleBar*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+class TDrawnTitleBarTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A text cursor that never blinks, so that two pictures of a window agree.
+    void initTestCase() { QApplication::setCursorFlashTime(0); }
+    void roomForTheBar_data();
+    void roomForTheBar();
+    void splashBarInItsSinglePaint();
+    void captionInTheMiddle();
+    void closeBoxClosesAsTheCompositorWould();
+    void screenReaderFindsTheCloseBox();
+    // Last: the watch stays for the rest of the program.
+    void watchGivesEveryFramedWindowItsBar();
+
+private:
+    TScriptedRandom random_;
+};
+
+void TDrawnTitleBarTest::roomForTheBar_data()
+{
+    QTest::addColumn<TKind>("kind");
+    QTest::addColumn<bool>("closeBox");
+    QTest::addColumn<qreal>("scale");
+    const std::pair<const char*, TKind> windows[] = {
+        {"board", TKind::Board}, {"help", TKind::Help}, {"win message", TKind::WinMessage}, {"splash", TKind::Splash}};
+    for (const auto& [name, kind] : windows)
+        for (const qreal scale : {1.0, 1.5, 2.0})
+            QTest::addRow("%s at %g", name, scale) << kind << (kind != TKind::Splash) << scale;
+}
+
+// The window with its bar is the window without it, moved down by the bar,
+// to the device pixel: nothing is cut off, squeezed or blurred.
+void TDrawnTitleBarTest::roomForTheBar()
+{
+    QFETCH(TKind, kind);
+    QFETCH(bool, closeBox);
+    QFETCH(qreal, scale);
+    const std::unique_ptr<QWidget> plain = Make(kind, random_);
+    plain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(plain.get()));
+    const std::unique_ptr<QWidget> barred = Make(kind, random_);
+    TBarOnShow onShow(barred.get());
+    barred->show();
+    QVERIFY(QTest::qWaitForWindowExposed(barred.get()));
+
+    const TDrawnTitleBar* bar = BarOf(*barred);
+    QVERIFY(bar);
+    QCOMPARE(bar->geometry(), QRect(0, 0, plain->width(), BarHeight));
+    QCOMPARE(barred->size(), plain->size() + QSize(0, BarHeight));
+    QCOMPARE(bar->findChildren<QAbstractButton*>().size(), closeBox ? 1 : 0);
+    QCOMPARE(bool(bar->CloseBox()), closeBox);
+    // Given once only, however often the window is shown.
+    barred->hide();
+    barred->show();
+    QCOMPARE(barred->findChildren<TDrawnTitleBar*>().size(), 1);
+    QCOMPARE(barred->size(), plain->size() + QSize(0, BarHeight));
+
+    // Each drawn as the active window (the help text's cursor shows then).
+    QApplication::setActiveWindow(plain.get());
+    const QImage before = Drawn(*plain, scale);
+    QApplication::setActiveWindow(barred.get());
+    const QImage after = Drawn(*barred, scale);
+    if (const QString prefix = qEnvironmentVariable("TITLEBAR_SAVE_PREFIX"); !prefix.isEmpty())
+        after.save(prefix + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))
+                   + QStringLiteral(".png"));
+    const int shift = qRound(BarHeight * scale);
+    QCOMPARE(after.height() - shift, before.height());
+    QCOMPARE(after.copy(0, shift, after.width(), before.height()), before);
+}
+
+// The splash is painted at once, before any message loop runs: its bar,
+// given as it is shown, is in every paint of it, the first included.
+void TDrawnTitleBarTest::splashBarInItsSinglePaint()
+{
+    class TPaintCount : public QObject {
+    public:
+        int paints = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } barPaints, splashPaints;
+    TfLogo splash(nullptr);
+    TBarOnShow onShow(&splash);
+    splash.show();
+    TDrawnTitleBar* bar = BarOf(splash);
+    QVERIFY(bar);
+    bar->installEventFilter(&barPaints);
+    splash.installEventFilter(&splashPaints);
+    PaintAtOnce(&splash);
+    QVERIFY(splashPaints.paints >= 1);
+    QCOMPARE(barPaints.paints, splashPaints.paints);
+}
+
+void TDrawnTitleBarTest::captionInTheMiddle()
+{
+    QWidget window;
+    window.resize(300, 100);
+    window.setWindowTitle(QStringLiteral("Informações"));
+    GiveDrawnTitleBar(&window, CloseName);
+    TDrawnTitleBar* bar = BarOf(window);
+    const QImage drawn = bar->grab().toImage();
+    // The ink left of the close box: the caption, centred on the window.
+    const QList<int> caption = InkColumns(drawn, 0, bar->CloseBox()->x());
+    QVERIFY(caption.size() > 30);
+    QVERIFY2(qAbs((caption.first() + caption.last()) / 2 - window.width() / 2) <= 2,
+             qPrintable(QStringLiteral("caption from %1 to %2").arg(caption.first()).arg(caption.last())));
+    // A new caption shows.
+    window.setWindowTitle(QStringLiteral("I"));
+    QVERIFY(InkColumns(bar->grab().toImage(), 0, bar->CloseBox()->x()).size() < caption.size() / 4);
+}
+
+// The close box asks the window to close as the compositor's would: a window
+// that refuses stays, the board's close ends it.
+void TDrawnTitleBarTest::closeBoxClosesAsTheCompositorWould()
+{
+    class TRefusing : public QWidget {
+    protected:
+        void closeEvent(QCloseEvent* event) override
+        {
+            ++asked;
+            event->ignore();
+        }
+
+    public:
+        int asked = 0;
+    } refusing;
+    refusing.resize(200, 100);
+    refusing.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&refusing));
+    GiveDrawnTitleBar(&refusing, CloseName);
+    QTest::mouseClick(BarOf(refusing)->CloseBox(), Qt::LeftButton);
+    QCOMPARE(refusing.asked, 1);
+    QVERIFY(refusing.isVisible());
+
+    auto* board = new TGame(nullptr, random_);
+    board->setAttribute(Qt::WA_DeleteOnClose);
+    TBarOnShow onShow(board);
+    const QPointer<TGame> alive(board);
+    board->show();
+    QVERIFY(QTest::qWaitForWindowExposed(board));
+    QTest::mouseClick(BarOf(*board)->CloseBox(), Qt::LeftButton);
+    QTRY_VERIFY(alive.isNull());
+}
+
+void TDrawnTitleBarTest::screenReaderFindsTheCloseBox()
+{
+    TfHelp help(nullptr);
+    TBarOnShow onShow(&help);
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&help);
+    QVERIFY(window);
+    // Found from the window down, as a reader walks the tree.
+    QAccessibleInterface* found = nullptr;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        for (int child = 0; child < node->childCount() && !found; ++child) {
+            QAccessibleInterface* under = node->child(child);
+            if (under->role() == QAccessible::Button && under->text(QAccessible::Name) == CloseName)
+                found = under;
+            else
+                walk(under);
+        }
+    };
+    walk(window);
+    QVERIFY2(found, "no push button named Fechar in the window");
+    QVERIFY(found->actionInterface());
+    QVERIFY(found->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    found->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(!help.isVisible());
+}
+
+void TDrawnTitleBarTest::watchGivesEveryFramedWindowItsBar()
+{
+    GiveEveryWindowADrawnTitleBar(CloseName);
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(BarOf(window));
+    QCOMPARE(window.height(), 100 + BarHeight);
+
+    QWidget frameless(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    frameless.show();
+    QMenu popup;
+    popup.addAction(QStringLiteral("Um"));
+    popup.popup(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(&popup));
+    QVERIFY(!BarOf(frameless));
+    QVERIFY(!BarOf(popup));
+}
+
+QTEST_MAIN(TDrawnTitleBarTest)
+#include "tst_drawntitlebar.moc"
