@@ -5,7 +5,7 @@
 #   bench/run.sh [START-UP RUNS] [SUBMISSION GAMES]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh suite
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DTROVANA_SANITIZED_TESTS=OFF >/dev/null
 cmake --build build-bench --target trovana yardstick startupbench submissionbench
 
@@ -26,14 +26,14 @@ bench/startup/xrequests.sh "${programs[@]:0:2}" 2> >(grep -v -e XDG_RUNTIME_DIR 
 # Each Wayland figure beside the X11 figure of the same program in this run:
 # the game's rows against the game, the yardsticks against the splash-then-
 # captioned yardstick.
-# The comparable game of another toolkit, GNOME's Mastermind (GTK 3), where
-# it is installed (apt-get install gnome-mastermind): it is no part of the
-# project's set-up.
+# A comparable game of another toolkit: GNOME's Mines, a small GTK 3 game
+# with a board of fixed size, where it is installed (apt-get install
+# gnome-mines): it is no part of the project's set-up.
 comparable=()
-if [ -x /usr/games/gnome-mastermind ]; then
-    comparable=(/usr/games/gnome-mastermind)
+if [ -x /usr/games/gnome-mines ]; then
+    comparable=(/usr/games/gnome-mines)
 else
-    echo "(gnome-mastermind is not installed: the Wayland runs go without the comparable game)"
+    echo "(gnome-mines is not installed: the Wayland runs go without the comparable game)"
 fi
 # Weston and mutter leave title bars to the program: at scale 1 and 2
 # (weston's headless screen; mutter's has scale 1), with and without an X
