@@ -14,7 +14,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QTest>
 #include <QThread>
 
@@ -44,8 +43,7 @@ private:
 
 void TestMutter::initTestCase()
 {
-    const QString executable = qEnvironmentVariable("TROVANA_EXECUTABLE");
-    QVERIFY2(QFileInfo(executable).isExecutable(), "TROVANA_EXECUTABLE names no program");
+    QVERIFY_EXECUTABLE();
     session_ = std::make_unique<TMutterSession>();
     if (!session_->CannotRun().isEmpty())
         QSKIP(qPrintable(session_->CannotRun()));
@@ -56,7 +54,7 @@ void TestMutter::initTestCase()
     windows_ = std::make_unique<TXWindows>(session_->XDisplay());
     QVERIFY2(windows_->IsConnected(), "cannot watch XWayland");
 
-    game_ = session_->Start(executable, {});
+    game_ = session_->Start(RealProgram::Executable(), {});
     QVERIFY2(game_->waitForStarted(5000), qPrintable(game_->errorString()));
 }
 

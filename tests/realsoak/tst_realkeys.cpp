@@ -43,14 +43,13 @@ private:
 
 void TRealKeysTest::initTestCase()
 {
-    const QString program = qEnvironmentVariable("TROVANA_EXECUTABLE");
-    QVERIFY2(!program.isEmpty(), "TROVANA_EXECUTABLE names no program");
+    QVERIFY_EXECUTABLE();
     session_ = std::make_unique<TXSession>();
     QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
     windowManager_ = session_->StartWindowManager();
     QVERIFY2(windowManager_, "openbox did not come up");
     game_ = std::make_unique<TXGame>(*session_);
-    QVERIFY2(game_->Start(program), qPrintable(game_->Error()));
+    QVERIFY2(game_->Start(RealProgram::Executable()), qPrintable(game_->Error()));
     // The first game, once the board has painted it.
     QCOMPARE(WaitForRow([](int r) { return r == 1; }), std::optional<int>(1));
 }
@@ -75,7 +74,7 @@ void TRealKeysTest::PaintTry(int row)
         QVERIFY(game_->Press(Middle(ColourShapeAt(row, slot - 1))));
     }
     const QRgb lastColour = CodeColours[ColourBarShapes[SlotCount - 1].Code].Rgb;
-    QTRY_VERIFY_WITH_TIMEOUT(PixelAt(game_->View(), Middle(EntrySlot(row, SlotCount))) == lastColour, WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(ColourSeenAt(game_->View(), Middle(EntrySlot(row, SlotCount))) == lastColour, WaitMs);
 }
 
 // With a full try in the entry row, Alt+S submits it: the colour bar moves up
@@ -133,7 +132,7 @@ void TRealKeysTest::letterAndHelpClickAtOnce()
     QFETCH(bool, letterFirst);
     const auto prepare = [&] {
         if (!game_->IsRunning())
-            QVERIFY2(game_->Start(qEnvironmentVariable("TROVANA_EXECUTABLE")), qPrintable(game_->Error()));
+            QVERIFY2(game_->Start(RealProgram::Executable()), qPrintable(game_->Error()));
         QVERIFY(game_->Press(Middle(NovoJogoButton)));
         QCOMPARE(WaitForRow([](int r) { return r == 1; }), std::optional<int>(1));
         if (fullTry)

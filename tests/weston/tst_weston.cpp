@@ -205,8 +205,7 @@ void TestWeston::Keep(const QString& name) const
 
 void TestWeston::initTestCase()
 {
-    const QString executable = qEnvironmentVariable("TROVANA_EXECUTABLE");
-    QVERIFY2(QFileInfo(executable).isExecutable(), "TROVANA_EXECUTABLE names no program");
+    QVERIFY_EXECUTABLE();
     session_ = std::make_unique<TWestonSession>();
     if (!session_->CannotRun().isEmpty())
         QSKIP(qPrintable(QStringLiteral("no weston session here: ") + session_->CannotRun()));
@@ -215,7 +214,7 @@ void TestWeston::initTestCase()
     QVERIFY2(windows_->IsConnected(), "cannot watch XWayland");
 
     // No Qt platform chosen, as on a player's desktop.
-    game_ = session_->Start(executable, {});
+    game_ = session_->Start(RealProgram::Executable(), {});
     QVERIFY2(game_->waitForStarted(5000), qPrintable(game_->errorString()));
     const auto board = WaitForShown(BoardTitle);
     QVERIFY2(board, "the board did not appear on XWayland");
@@ -295,7 +294,7 @@ void TestWeston::denseScreenStaysOnWayland()
 {
     TWestonSession dense(RealProgram::ScreenSize, 2);
     QVERIFY2(dense.IsRunning(), qPrintable(dense.Error()));
-    const auto game = dense.Start(qEnvironmentVariable("TROVANA_EXECUTABLE"), {});
+    const auto game = dense.Start(RealProgram::Executable(), {});
     QVERIFY2(game->waitForStarted(5000), qPrintable(game->errorString()));
     // The platform the program took, once it has loaded one.
     QByteArray platform;
