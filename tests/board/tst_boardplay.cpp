@@ -518,6 +518,7 @@ private slots:
     {
         f.Paint(1, "sbLilas");
         const TGameState before = f.Board->State();
+        const QStringList snapshot = f.Snapshot();
 
         TModalWatch watch([](QWidget*) {}, [](QWidget* help) { help->close(); });
         QTest::mouseClick(f.Board->findChild<QWidget*>("sbHelp"), Qt::LeftButton);
@@ -539,6 +540,7 @@ private slots:
         QCOMPARE(f.Board->State().ChoiceCount, 1);
         QCOMPARE(f.Fill("Atual1"), CodeColour(4));
         QVERIFY(GameRuns());
+        QCOMPARE(f.Snapshot(), snapshot);
     }
 
     void leaveClosesTheBoard()
