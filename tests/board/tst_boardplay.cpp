@@ -8,6 +8,12 @@
 #include <QLabel>
 #include <QMessageBox>
 
+// How a shape is pressed: a click, a whole double click (a click, then the
+// second press as a double click, as a window system delivers it), or that
+// second press alone.
+enum class TClicks { One, Double, SecondOfDouble };
+Q_DECLARE_METATYPE(TClicks)
+
 namespace {
 
 QString Name(const char* prefix, int a, int b = 0)
@@ -73,6 +79,55 @@ private:
     bool recording_ = false;
 };
 
+// The kinds of press a colour shape and an entry slot tell apart, the same
+// for both: `plain` where the press counts.
+void PressKindRows()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("keys");
+    QTest::addColumn<Qt::MouseButton>("held");
+    QTest::addColumn<TClicks>("clicks");
+    QTest::addColumn<bool>("plain");
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("left") << Qt::LeftButton << none << Qt::NoButton << TClicks::One << true;
+    QTest::newRow("right") << Qt::RightButton << none << Qt::NoButton << TClicks::One << false;
+    QTest::newRow("middle") << Qt::MiddleButton << none << Qt::NoButton << TClicks::One << false;
+    QTest::newRow("shift") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << Qt::NoButton << TClicks::One
+                           << false;
+    QTest::newRow("ctrl") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << Qt::NoButton
+                          << TClicks::One << false;
+    QTest::newRow("alt") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::AltModifier) << Qt::NoButton << TClicks::One
+                         << false;
+    QTest::newRow("right held") << Qt::LeftButton << none << Qt::RightButton << TClicks::One << false;
+    QTest::newRow("middle held") << Qt::LeftButton << none << Qt::MiddleButton << TClicks::One << false;
+    QTest::newRow("double click") << Qt::LeftButton << none << Qt::NoButton << TClicks::Double << true;
+    QTest::newRow("second press of a double click")
+        << Qt::LeftButton << none << Qt::NoButton << TClicks::SecondOfDouble << false;
+}
+
+// Presses the shape at its middle as the row of PressKindRows says; whether
+// the row's press is plain.
+bool PressAsTheRowSays(TCircleShape* shape)
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, keys);
+    QFETCH(Qt::MouseButton, held);
+    QFETCH(TClicks, clicks);
+    QFETCH(bool, plain);
+    const QPoint centre = shape->rect().center();
+    if (held != Qt::NoButton)
+        QTest::mousePress(shape, held, {}, centre);
+    if (clicks != TClicks::SecondOfDouble) {
+        QTest::mousePress(shape, button, keys, centre);
+        QTest::mouseRelease(shape, button, keys, centre);
+    }
+    if (clicks != TClicks::One)
+        QTest::mouseDClick(shape, button, keys, centre);
+    if (held != Qt::NoButton)
+        QTest::mouseRelease(shape, held, {}, centre);
+    return plain;
+}
+
 } // namespace
 
 class TBoardPlayTest : public QObject {
@@ -125,57 +180,18 @@ private slots:
     }
 
     // Only a plain left press chooses a colour.
-    void colourPress_data()
-    {
-        QTest::addColumn<Qt::MouseButton>("button");
-        QTest::addColumn<Qt::KeyboardModifiers>("keys");
-        QTest::addColumn<Qt::MouseButton>("held");
-        QTest::addColumn<bool>("doubleClick");
-        QTest::addColumn<int>("choices");
-        QTest::newRow("left") << Qt::LeftButton << Qt::KeyboardModifiers() << Qt::NoButton << false << 1;
-        QTest::newRow("right") << Qt::RightButton << Qt::KeyboardModifiers() << Qt::NoButton << false << 0;
-        QTest::newRow("middle") << Qt::MiddleButton << Qt::KeyboardModifiers() << Qt::NoButton << false << 0;
-        QTest::newRow("shift") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << Qt::NoButton << false
-                               << 0;
-        QTest::newRow("ctrl") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << Qt::NoButton << false
-                              << 0;
-        QTest::newRow("alt") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::AltModifier) << Qt::NoButton << false << 0;
-        QTest::newRow("right held") << Qt::LeftButton << Qt::KeyboardModifiers() << Qt::RightButton << false << 0;
-        QTest::newRow("middle held") << Qt::LeftButton << Qt::KeyboardModifiers() << Qt::MiddleButton << false << 0;
-        QTest::newRow("double click") << Qt::LeftButton << Qt::KeyboardModifiers() << Qt::NoButton << true << 1;
-    }
+    void colourPress_data() { PressKindRows(); }
 
     void colourPress()
     {
-        QFETCH(Qt::MouseButton, button);
-        QFETCH(Qt::KeyboardModifiers, keys);
-        QFETCH(Qt::MouseButton, held);
-        QFETCH(bool, doubleClick);
-        QFETCH(int, choices);
         // Three choices first, so that a fourth would enable the submission.
         for (int slot = 2; slot <= 4; ++slot)
             f.Paint(slot, "sbVerde");
         f.Press("Atual1");
-        TCircleShape* red = f.Shape("sbVermelho");
-        const QPoint centre = red->rect().center();
-        if (held != Qt::NoButton)
-            QTest::mousePress(red, held, {}, centre);
-        if (doubleClick) {
-            // As a window system delivers it: a press and release, then the
-            // second press as a double click.
-            QTest::mousePress(red, button, keys, centre);
-            QTest::mouseRelease(red, button, keys, centre);
-            QTest::mouseDClick(red, button, keys, centre);
-        } else {
-            QTest::mousePress(red, button, keys, centre);
-            QTest::mouseRelease(red, button, keys, centre);
-        }
-        if (held != Qt::NoButton)
-            QTest::mouseRelease(red, held, {}, centre);
-
-        QCOMPARE(f.Board->State().ChoiceCount, 3 + choices);
-        QCOMPARE(f.Fill("Atual1"), choices ? CodeColour(3) : Silver);
-        QCOMPARE(f.Button("btSubmeter")->isEnabled(), choices == 1);
+        const bool plain = PressAsTheRowSays(f.Shape("sbVermelho"));
+        QCOMPARE(f.Board->State().ChoiceCount, plain ? 4 : 3);
+        QCOMPARE(f.Fill("Atual1"), plain ? CodeColour(3) : Silver);
+        QCOMPARE(f.Button("btSubmeter")->isEnabled(), plain);
     }
 
     // Each shape of the bar gives its own code and colour.
@@ -195,44 +211,19 @@ private slots:
         QCOMPARE(f.Fill("Atual1"), Silver);
     }
 
-    void entrySlotPress_data()
-    {
-        QTest::addColumn<Qt::MouseButton>("button");
-        QTest::addColumn<Qt::KeyboardModifiers>("keys");
-        QTest::addColumn<int>("selected");
-        QTest::newRow("left") << Qt::LeftButton << Qt::KeyboardModifiers() << 3;
-        QTest::newRow("right") << Qt::RightButton << Qt::KeyboardModifiers() << 2;
-        QTest::newRow("middle") << Qt::MiddleButton << Qt::KeyboardModifiers() << 2;
-        QTest::newRow("shift") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << 2;
-        QTest::newRow("ctrl") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << 2;
-        QTest::newRow("alt") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::AltModifier) << 2;
-    }
+    void entrySlotPress_data() { PressKindRows(); }
 
     // Slot 2 is selected; a press on slot 3 moves the white outline there
     // only when it is a plain left press.
     void entrySlotPress()
     {
-        QFETCH(Qt::MouseButton, button);
-        QFETCH(Qt::KeyboardModifiers, keys);
-        QFETCH(int, selected);
         f.Press("Atual2");
-        f.Press("Atual3", button, keys);
+        const int selected = PressAsTheRowSays(f.Shape("Atual3")) ? 3 : 2;
         QCOMPARE(f.Board->State().SelectedSlot, selected);
         for (int slot = 1; slot <= 4; ++slot)
             QCOMPARE(f.Outline(Name("Atual", slot)), slot == selected ? White : Black);
         for (int slot = 1; slot <= 4; ++slot)
             QCOMPARE(f.Fill(Name("Atual", slot)), Silver);
-    }
-
-    // The second press of a double click selects nothing.
-    void entrySlotDoubleClickKeepsSelection()
-    {
-        f.Press("Atual4");
-        TCircleShape* slot2 = f.Shape("Atual2");
-        QTest::mouseDClick(slot2, Qt::LeftButton, {}, slot2->rect().center());
-        QCOMPARE(f.Board->State().SelectedSlot, 4);
-        QCOMPARE(f.Outline("Atual4"), White);
-        QCOMPARE(f.Outline("Atual2"), Black);
     }
 
     // Four choices on slot 1 alone enable the submission; the untouched
