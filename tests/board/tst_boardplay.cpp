@@ -2,6 +2,7 @@
 // giving up, new games, and the order of a submission's repaints.
 #include "boardfixture.h"
 #include "boardgeometry.h"
+#include "widgets/centredmessagebox.h"
 #include "winmessages.h"
 
 #include <QApplication>
@@ -365,8 +366,9 @@ private slots:
         QCOMPARE(blacks, 3);
     }
 
-    // The win message: caption the application's title, the text alone, one
-    // OK button that is default and escape; the code is uncovered behind it.
+    // The win message: caption the application's title, the message of the
+    // try, in the box tst_winmessagebox checks (its text alone, one OK that
+    // is default and escape); the code is uncovered behind it.
     void winMessage_data()
     {
         QTest::addColumn<int>("losingTries");
@@ -392,18 +394,13 @@ private slots:
         PlayLosingTries(losingTries);
 
         QString caption, text;
-        int buttons = -1;
-        bool iconless = false, defaultAndEscape = false, revealedBehind = false, boardBlocked = false;
+        bool revealedBehind = false, boardBlocked = false;
         TModalWatch watch(
             [&](QWidget* modal) {
-                auto* box = qobject_cast<QMessageBox*>(modal);
+                auto* box = dynamic_cast<TCentredMessageBox*>(modal);
                 QVERIFY(box);
                 caption = box->windowTitle();
                 text = box->text();
-                buttons = box->buttons().size();
-                iconless = box->icon() == QMessageBox::NoIcon;
-                defaultAndEscape = box->defaultButton() && box->defaultButton() == box->escapeButton()
-                    && box->defaultButton()->text().remove('&') == QStringLiteral("OK");
                 revealedBehind = Revealed();
                 boardBlocked = !f.Board->isEnabled() || QApplication::activeModalWidget() == box;
             },
@@ -424,9 +421,6 @@ private slots:
         QVERIFY(watch.Done());
         QCOMPARE(caption, QStringLiteral("Meujogo"));
         QCOMPARE(text, message);
-        QCOMPARE(buttons, 1);
-        QVERIFY(iconless);
-        QVERIFY(defaultAndEscape);
         QVERIFY(revealedBehind);
         QVERIFY(boardBlocked);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
