@@ -38,7 +38,7 @@ using Board::Middle;
 // A screen larger than the other tests': room around the help window, the
 // widest of the four, to see it centred.
 constexpr QSize PlacesScreen(1280, 1024);
-// Under the debugger the program is slower still than the sanitized one.
+// Under the debugger the program starts slower still.
 constexpr int DebuggedWaitMs = StartWaitMs;
 
 // The colour bar's shape of a colour code, over row 1 as a new game has it.
