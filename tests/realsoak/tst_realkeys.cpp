@@ -134,7 +134,13 @@ void TRealKeysTest::letterAndHelpClickAtOnce()
         if (!game_->IsRunning())
             QVERIFY2(game_->Start(RealProgram::Executable()), qPrintable(game_->Error()));
         QVERIFY(game_->Press(Middle(NovoJogoButton)));
-        QCOMPARE(WaitForRow([](int r) { return r == 1; }), std::optional<int>(1));
+        // The new game: row 1 with its entry row empty. The last try may
+        // stand at row 1 already, painted, until the program gets to the press.
+        QImage fresh;
+        QVERIFY_NOTHING_WRONG(WaitUntilSeen(
+            [this] { return game_->View(); },
+            [](const QImage& view) { return Mismatches(view, ColourBarAbove(1) + EntryRowOver(1, AllSilver)); }, WaitMs,
+            fresh, QStringLiteral("realkeys")));
         if (fullTry)
             PaintTry(1);
         else
