@@ -2,6 +2,7 @@
 
 #include "board/Main.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -54,6 +55,7 @@ protected:
         case QEvent::Hide:
             if (widget->isWindow())
                 Write(event->type() == QEvent::Show ? "show" : "hide", widget, widget->windowTitle());
+            WatchClicks(widget);
             break;
         default: break;
         }
@@ -61,6 +63,18 @@ protected:
     }
 
 private:
+    // A button's clicks, by the mouse or by its letter (which clicks it a
+    // moment after the key, with no mouse event), once it is first shown.
+    void WatchClicks(QWidget* widget)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(widget);
+        if (!button || button->property("presslogClicks").toBool())
+            return;
+        button->setProperty("presslogClicks", true);
+        connect(button, &QAbstractButton::clicked, this,
+                [this, button] { Write("click", button, QStringLiteral("-")); });
+    }
+
     void Write(const char* what, const QWidget* widget, const QString& detail) const
     {
         std::fprintf(stderr, "presslog %lld %s %s %s\n", Elapsed(), what, qPrintable(widget->objectName()),

@@ -7,8 +7,8 @@ class QApplication;
 class TGame;
 
 // For the tests that play the built program from outside: writes every mouse
-// press and release a widget gets, and every window shown or hidden, to
-// standard error, so that a test can tell a press that never came from one
+// press and release a widget gets, every click of a button, and every window
+// shown or hidden, to standard error, so that a test can tell a press that never came from one
 // the program did not act on. Built into the sanitized test program only.
 void InstallPressLog(QApplication& application);
 

@@ -12,12 +12,28 @@
 #include "xgame.h"
 #include "xsession.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Board;
 using namespace BoardView;
 using RealProgram::HelpCaption;
 using RealProgram::WaitMs;
+
+namespace {
+
+// The button other than "Ajuda" clicked first in a stretch of the press log,
+// before "Ajuda" was: its letter's click came first. Empty if "Ajuda" came
+// first or nothing was clicked.
+QString LetterClickedFirst(const QString& log)
+{
+    static const QRegularExpression click(QStringLiteral("^presslog \\d+ click (\\S+) "),
+                                          QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch first = click.match(log);
+    return first.hasMatch() && first.captured(1) != QLatin1String("sbHelp") ? first.captured(1) : QString();
+}
+
+} // namespace
 
 class TRealKeysTest : public QObject {
     Q_OBJECT
@@ -145,6 +161,10 @@ void TRealKeysTest::letterAndHelpClickAtOnce()
             PaintTry(1);
         else
             QVERIFY(game_->Press(Middle(EntrySlot(1, 2))));
+        // Takes in what the program has logged so far (its click on "Novo
+        // Jogo"), so that the log of the next attempt starts after it.
+        QTest::qWait(100);
+        game_->Log();
     };
     prepare();
     if (QTest::currentTestFailed())
@@ -156,6 +176,7 @@ void TRealKeysTest::letterAndHelpClickAtOnce()
     for (int attempt = 1; overlapping < 5; ++attempt) {
         QVERIFY2(attempt <= 15, "the click on \"Ajuda\" came too late ten times");
         const qsizetype clicksBefore = helpClicks();
+        const qsizetype logBefore = game_->Log().size();
         const QPoint help = game_->OnScreen(Middle(HelpButton));
         const QStringList click{QStringLiteral("mousemove"), QString::number(help.x()), QString::number(help.y()),
                                 QStringLiteral("click"), QStringLiteral("1")};
@@ -173,11 +194,24 @@ void TRealKeysTest::letterAndHelpClickAtOnce()
             before = GameFace(game_->View(), 1);
             continue;
         }
-        ++overlapping;
         QTest::qWait(300);
         QVERIFY2(game_->IsRunning(), qPrintable(QStringLiteral("the program ended: ") + game_->Log()));
         const QList<qulonglong> helpWindows = game_->Windows(HelpCaption);
         QCOMPARE(helpWindows.size(), 1);
+        // The same when the letter's button ran before the click on "Ajuda"
+        // (a new game, a submission, the code uncovered): a try that proves
+        // nothing.
+        if (const QString first = LetterClickedFirst(game_->Log().mid(logBefore)); !first.isEmpty()) {
+            qInfo("attempt %d: the letter clicked %s before the click on \"Ajuda\"", attempt, qPrintable(first));
+            QVERIFY(session_->RequestClose(helpWindows.first()));
+            QTRY_VERIFY_WITH_TIMEOUT(game_->Windows(HelpCaption).isEmpty(), WaitMs);
+            prepare();
+            if (QTest::currentTestFailed())
+                return;
+            before = GameFace(game_->View(), 1);
+            continue;
+        }
+        ++overlapping;
         // Closed by the window manager's close request and by Esc in turn.
         if (overlapping % 2)
             QVERIFY(session_->RequestClose(helpWindows.first()));
