@@ -26,6 +26,10 @@ int main(int argc, char* argv[])
     InstallWidgetAccessibility();
 #ifdef TROVANA_PRESS_LOG
     InstallPressLog(application);
+    TCodeLog codeLog(random, Game);
+    TRandomSource& chance = codeLog;
+#else
+    TRandomSource& chance = random;
 #endif
     // No display name: Qt would add it to every window caption.
     QApplication::setApplicationName(TitleFromExecutableName(QApplication::applicationFilePath()));
@@ -37,7 +41,7 @@ int main(int argc, char* argv[])
     fLogo->show();
     PaintAtOnce(fLogo);
 
-    Game = new TGame(nullptr, random);
+    Game = new TGame(nullptr, chance);
 
     fLogo->hide();
     delete fLogo;

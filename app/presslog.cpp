@@ -1,20 +1,35 @@
 #include "presslog.h"
 
+#include "board/Main.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 
 namespace {
 
+// The log's one clock, from the program's start.
+qlonglong Elapsed()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
+
 class TPressLog : public QObject {
 public:
     explicit TPressLog(QObject* parent)
         : QObject(parent)
     {
-        clock_.start();
+        Elapsed();
     }
 
 protected:
@@ -40,6 +55,7 @@ protected:
         case QEvent::Hide:
             if (widget->isWindow())
                 Write(event->type() == QEvent::Show ? "show" : "hide", widget, widget->windowTitle());
+            WatchClicks(widget);
             break;
         default: break;
         }
@@ -47,15 +63,41 @@ protected:
     }
 
 private:
-    void Write(const char* what, const QWidget* widget, const QString& detail) const
+    // A button's clicks, by the mouse or by its letter (which clicks it a
+    // moment after the key, with no mouse event), once it is first shown.
+    void WatchClicks(QWidget* widget)
     {
-        std::fprintf(stderr, "presslog %lld %s %s %s\n", qlonglong(clock_.elapsed()), what,
-                     qPrintable(widget->objectName()), qPrintable(detail));
+        auto* button = qobject_cast<QAbstractButton*>(widget);
+        if (!button || button->property("presslogClicks").toBool())
+            return;
+        button->setProperty("presslogClicks", true);
+        connect(button, &QAbstractButton::clicked, this,
+                [this, button] { Write("click", button, QStringLiteral("-")); });
     }
 
-    QElapsedTimer clock_;
+    void Write(const char* what, const QWidget* widget, const QString& detail) const
+    {
+        std::fprintf(stderr, "presslog %lld %s %s %s\n", Elapsed(), what, qPrintable(widget->objectName()),
+                     qPrintable(detail));
+    }
 };
 
 } // namespace
 
 void InstallPressLog(QApplication& application) { application.installEventFilter(new TPressLog(&application)); }
+
+void TCodeLog::Reseed()
+{
+    source_.Reseed();
+    QTimer::singleShot(0, qApp, [this] { WriteCode(); });
+}
+
+void TCodeLog::WriteCode()
+{
+    // A submission reseeds too: only a code not written last time is new.
+    if (!game_ || game_->State().Secret == written_)
+        return;
+    written_ = game_->State().Secret;
+    std::fprintf(stderr, "presslog %lld code - %d %d %d %d\n", Elapsed(), int(written_[1]), int(written_[2]),
+                 int(written_[3]), int(written_[4]));
+}

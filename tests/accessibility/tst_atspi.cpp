@@ -30,19 +30,6 @@ namespace {
 
 using RealProgram::WaitMs;
 
-// The colour of the bar's shape at a place, 0 to 5 from the left.
-const TCodeColour& BarColour(int shape) { return CodeColours[ColourBarShapes[shape].Code]; }
-QString Word(int shape) { return QString::fromUtf8(BarColour(shape).Word); }
-
-bool NamesAColour(const QString& name)
-{
-    for (int shape = 0; shape < CodeCount; ++shape) {
-        if (name.contains(Word(shape)))
-            return true;
-    }
-    return false;
-}
-
 // The names announced on the bus by "object:property-change:accessible-name"
 // events; a screen reader reads the new name from the event's source.
 QStringList Announced;
@@ -70,8 +57,7 @@ struct TChoice {
     int slot;
     int shape;
 };
-// Places on the bar: aqua, lime, red, fuchsia, blue, yellow.
-constexpr int Aqua = 0, Lime = 1, Red = 2, Yellow = 5;
+using namespace BarShape;
 constexpr TChoice Try[SlotCount] = {{1, Red}, {2, Yellow}, {3, Aqua}, {4, Lime}};
 
 } // namespace
@@ -153,9 +139,9 @@ void TestAtspi::freshBoard()
             }
         }
         for (int shape = 0; shape < CodeCount; ++shape) {
-            const auto node = FindSpoken(tree, QStringLiteral("Cor ") + Word(shape));
+            const auto node = FindSpoken(tree, QStringLiteral("Cor ") + BarWord(shape));
             if (!node || !node->showing)
-                wrong << QStringLiteral("colour \"%1\" not showing").arg(Word(shape));
+                wrong << QStringLiteral("colour \"%1\" not showing").arg(BarWord(shape));
         }
         const auto selected = FindSpoken(tree, QStringLiteral("Tentativa, casa 1: vazia, selecionada"));
         if (!selected || !selected->showing)
@@ -189,7 +175,8 @@ void TestAtspi::playTry()
         QVERIFY_HEARD([](const TTree& tree) {
             QStringList wrong;
             for (const TChoice& choice : Try) {
-                const QString name = QStringLiteral("Tentativa, casa %1: %2").arg(choice.slot).arg(Word(choice.shape));
+                const QString name
+                    = QStringLiteral("Tentativa, casa %1: %2").arg(choice.slot).arg(BarWord(choice.shape));
                 if (!FindSpoken(tree, name))
                     wrong << QStringLiteral("no \"%1\"").arg(name);
             }

@@ -28,8 +28,7 @@ namespace {
 
 constexpr int WaitMs = 20000;
 
-// Places on the bar: aqua, lime, red, fuchsia, blue, yellow.
-constexpr int Aqua = 0, Red = 2, Yellow = 5;
+using namespace BarShape;
 
 // What the board shows: the row the colour bar and the entry row stand on,
 // or neither once the code is uncovered.
@@ -43,8 +42,6 @@ struct TShapePlace {
     QPoint centre;
     QString ownName;
 };
-
-QString BarWord(int shape) { return QString::fromUtf8(CodeColours[ColourBarShapes[shape].Code].Word); }
 
 QList<TShapePlace> ShapePlaces(const TStage& stage)
 {

@@ -46,8 +46,7 @@ QString NameOf(const QAccessibleInterface* node)
     return node ? node->text(QAccessible::Name) : QStringLiteral("(nothing)");
 }
 
-// The bar's shapes from the left: aqua, lime, red, fuchsia, blue, yellow.
-constexpr int Aqua = 0, Red = 2, Yellow = 5;
+using namespace BarShape;
 
 } // namespace
 

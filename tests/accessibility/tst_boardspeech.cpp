@@ -42,17 +42,6 @@ QList<QAccessibleInterface*> Tree(TBoardFixture& board)
     return nodes;
 }
 
-QString Word(int code) { return QString::fromUtf8(CodeColours[code].Word); }
-
-bool NamesAColour(const QString& name)
-{
-    for (int code = 0; code < CodeCount; ++code) {
-        if (name.contains(Word(code)))
-            return true;
-    }
-    return false;
-}
-
 // The name changes announced while it lives, as "object: new name". A
 // screen reader switches the platform's accessibility on; so does the log,
 // since Qt hands out no events while it is off.
@@ -241,7 +230,7 @@ void TBoardSpeechTest::hiddenCodeUntold()
             const QString name = peg->text(QAccessible::Name);
             QCOMPARE(Showing(peg), codeShown);
             if (codeShown)
-                QVERIFY2(name.endsWith(QStringLiteral(": ") + Word((*secrets[game])[slot - 1])), qPrintable(name));
+                QVERIFY2(name.endsWith(QStringLiteral(": ") + CodeWord((*secrets[game])[slot - 1])), qPrintable(name));
             else
                 QVERIFY2(!NamesAColour(name), qPrintable(name));
         }

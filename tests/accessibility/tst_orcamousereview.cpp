@@ -33,10 +33,7 @@ namespace {
 
 constexpr int WaitMs = 60000;
 
-// Places on the bar: aqua, lime, red, fuchsia, blue, yellow.
-constexpr int Aqua = 0, Red = 2, Yellow = 5;
-
-QString BarWord(int shape) { return QString::fromUtf8(CodeColours[ColourBarShapes[shape].Code].Word); }
+using namespace BarShape;
 
 // Orca's settings: mouse review on, the rest as Orca has them.
 constexpr const char* OrcaSettings = R"({

@@ -21,23 +21,10 @@ private slots:
     void init() { board_ = std::make_unique<TGame>(nullptr, random_); }
     void cleanup() { board_.reset(); }
 
-    void window()
+    // The window's caption, name, size, flags and face: tst_windowvalues.
+    // Its icon is the program's.
+    void windowIcon()
     {
-        QCOMPARE(board_->objectName(), QStringLiteral("Game"));
-        QCOMPARE(board_->windowTitle(), QStringLiteral("Trovana"));
-        QCOMPARE(board_->size(), Board::ClientSize);
-        QCOMPARE(board_->minimumSize(), Board::ClientSize);
-        QCOMPARE(board_->maximumSize(), Board::ClientSize);
-        const Qt::WindowFlags flags = board_->windowFlags();
-        QVERIFY(flags & Qt::WindowCloseButtonHint);
-        QVERIFY(flags & Qt::WindowSystemMenuHint);
-        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
-        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-        QVERIFY(!board_->isVisible());
-        const QFont font = board_->font();
-        QCOMPARE(font.families().value(0), QStringLiteral("Arial"));
-        QCOMPARE(font.pixelSize(), 12);
-        QVERIFY(!font.bold() && !font.italic());
         QVERIFY(board_->windowIcon().isNull()
                 || QApplication::windowIcon().cacheKey() == board_->windowIcon().cacheKey());
     }

@@ -11,25 +11,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QToolButton>
 
 namespace {
 
 enum class TModal { Help, WinMessage };
-
-// What of the game a stray input would change.
-QString GameSummary(const TGame& board, const TScriptedRandom& random)
-{
-    const TGameState& state = board.State();
-    const QWidget* hiddenPeg = board.findChild<QWidget*>(QStringLiteral("Segredo1"));
-    return QStringLiteral("row %1 choices %2 slot %3 reseeds %4 visible %5 code shown %6")
-        .arg(state.Row)
-        .arg(state.ChoiceCount)
-        .arg(state.SelectedSlot)
-        .arg(random.Reseeds())
-        .arg(board.isVisible())
-        .arg(hiddenPeg && hiddenPeg->isVisibleTo(&board));
-}
 
 // Makes ready what opens the modal window of the given kind, and returns the
 // button whose click opens it: the help button, or "&Submeter" after a try
@@ -104,12 +91,12 @@ void TBoardModalTest::letterRightBeforeModalIsDropped()
     QAbstractButton* opening = Prepare(f, modal, fullTry);
     QVERIFY(opening);
 
-    QString atOpen, later;
+    QStringList atOpen, later;
     TModalWatch watch(
         [&](QWidget*) {
-            atOpen = GameSummary(*f.Board, f.Random);
+            atOpen = f.Snapshot();
             QTest::qWait(250); // longer than a button shows pressed
-            later = GameSummary(*f.Board, f.Random);
+            later = f.Snapshot();
         },
         [](QWidget* open) { open->close(); });
     QTest::keyClick(f.Board->windowHandle(), Qt::Key(key), Qt::AltModifier);
@@ -118,7 +105,12 @@ void TBoardModalTest::letterRightBeforeModalIsDropped()
     QVERIFY(watch.Done());
     QCOMPARE(later, atOpen);
     QTest::qWait(250);
-    QCOMPARE(GameSummary(*f.Board, f.Random), atOpen);
+    // Once the win message is closed the ended game disables "Submeter";
+    // nothing else changes.
+    if (modal == TModal::WinMessage)
+        atOpen.replaceInStrings(QRegularExpression(QStringLiteral("^(btSubmeter .*) enabled 1$")),
+                                QStringLiteral("\\1 enabled 0"));
+    QCOMPARE(f.Snapshot(), atOpen);
     for (const char* name : {"btNovoJogo", "btSubmeter", "btSair", "Desisitir"})
         QVERIFY2(!f.Button(QLatin1String(name))->isDown(), name);
 }
@@ -133,11 +125,11 @@ void TBoardModalTest::lettersDoNotReachBoardBehindModal()
     QAbstractButton* opening = Prepare(f, modal, fullTry);
     QVERIFY(opening);
 
-    QString before, during;
+    QStringList before, during;
     bool stillOpen = false;
     TModalWatch watch(
         [&](QWidget* open) {
-            before = GameSummary(*f.Board, f.Random);
+            before = f.Snapshot();
             // The moment before the window system moves the focus: Qt still
             // takes the board for the active window.
             QApplication::setActiveWindow(f.Board.get());
@@ -146,7 +138,7 @@ void TBoardModalTest::lettersDoNotReachBoardBehindModal()
             // delivers it.
             QTest::keyClick(f.Board->windowHandle(), Qt::Key(key), Qt::AltModifier);
             QTest::qWait(150); // longer than a button's animated click
-            during = GameSummary(*f.Board, f.Random);
+            during = f.Snapshot();
             stillOpen = open->isVisible() && QApplication::activeModalWidget() == open;
         },
         [](QWidget* open) { open->close(); });

@@ -2,11 +2,18 @@
 // giving up, new games, and the order of a submission's repaints.
 #include "boardfixture.h"
 #include "boardgeometry.h"
+#include "widgets/centredmessagebox.h"
 #include "winmessages.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+
+// How a shape is pressed: a click, a whole double click (a click, then the
+// second press as a double click, as a window system delivers it), or that
+// second press alone.
+enum class TClicks { One, Double, SecondOfDouble };
+Q_DECLARE_METATYPE(TClicks)
 
 namespace {
 
@@ -73,6 +80,55 @@ private:
     bool recording_ = false;
 };
 
+// The kinds of press a colour shape and an entry slot tell apart, the same
+// for both: `plain` where the press counts.
+void PressKindRows()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("keys");
+    QTest::addColumn<Qt::MouseButton>("held");
+    QTest::addColumn<TClicks>("clicks");
+    QTest::addColumn<bool>("plain");
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("left") << Qt::LeftButton << none << Qt::NoButton << TClicks::One << true;
+    QTest::newRow("right") << Qt::RightButton << none << Qt::NoButton << TClicks::One << false;
+    QTest::newRow("middle") << Qt::MiddleButton << none << Qt::NoButton << TClicks::One << false;
+    QTest::newRow("shift") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << Qt::NoButton << TClicks::One
+                           << false;
+    QTest::newRow("ctrl") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << Qt::NoButton
+                          << TClicks::One << false;
+    QTest::newRow("alt") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::AltModifier) << Qt::NoButton << TClicks::One
+                         << false;
+    QTest::newRow("right held") << Qt::LeftButton << none << Qt::RightButton << TClicks::One << false;
+    QTest::newRow("middle held") << Qt::LeftButton << none << Qt::MiddleButton << TClicks::One << false;
+    QTest::newRow("double click") << Qt::LeftButton << none << Qt::NoButton << TClicks::Double << true;
+    QTest::newRow("second press of a double click")
+        << Qt::LeftButton << none << Qt::NoButton << TClicks::SecondOfDouble << false;
+}
+
+// Presses the shape at its middle as the row of PressKindRows says; whether
+// the row's press is plain.
+bool PressAsTheRowSays(TCircleShape* shape)
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, keys);
+    QFETCH(Qt::MouseButton, held);
+    QFETCH(TClicks, clicks);
+    QFETCH(bool, plain);
+    const QPoint centre = shape->rect().center();
+    if (held != Qt::NoButton)
+        QTest::mousePress(shape, held, {}, centre);
+    if (clicks != TClicks::SecondOfDouble) {
+        QTest::mousePress(shape, button, keys, centre);
+        QTest::mouseRelease(shape, button, keys, centre);
+    }
+    if (clicks != TClicks::One)
+        QTest::mouseDClick(shape, button, keys, centre);
+    if (held != Qt::NoButton)
+        QTest::mouseRelease(shape, held, {}, centre);
+    return plain;
+}
+
 } // namespace
 
 class TBoardPlayTest : public QObject {
@@ -125,57 +181,18 @@ private slots:
     }
 
     // Only a plain left press chooses a colour.
-    void colourPress_data()
-    {
-        QTest::addColumn<Qt::MouseButton>("button");
-        QTest::addColumn<Qt::KeyboardModifiers>("keys");
-        QTest::addColumn<Qt::MouseButton>("held");
-        QTest::addColumn<bool>("doubleClick");
-        QTest::addColumn<int>("choices");
-        QTest::newRow("left") << Qt::LeftButton << Qt::KeyboardModifiers() << Qt::NoButton << false << 1;
-        QTest::newRow("right") << Qt::RightButton << Qt::KeyboardModifiers() << Qt::NoButton << false << 0;
-        QTest::newRow("middle") << Qt::MiddleButton << Qt::KeyboardModifiers() << Qt::NoButton << false << 0;
-        QTest::newRow("shift") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << Qt::NoButton << false
-                               << 0;
-        QTest::newRow("ctrl") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << Qt::NoButton << false
-                              << 0;
-        QTest::newRow("alt") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::AltModifier) << Qt::NoButton << false << 0;
-        QTest::newRow("right held") << Qt::LeftButton << Qt::KeyboardModifiers() << Qt::RightButton << false << 0;
-        QTest::newRow("middle held") << Qt::LeftButton << Qt::KeyboardModifiers() << Qt::MiddleButton << false << 0;
-        QTest::newRow("double click") << Qt::LeftButton << Qt::KeyboardModifiers() << Qt::NoButton << true << 1;
-    }
+    void colourPress_data() { PressKindRows(); }
 
     void colourPress()
     {
-        QFETCH(Qt::MouseButton, button);
-        QFETCH(Qt::KeyboardModifiers, keys);
-        QFETCH(Qt::MouseButton, held);
-        QFETCH(bool, doubleClick);
-        QFETCH(int, choices);
         // Three choices first, so that a fourth would enable the submission.
         for (int slot = 2; slot <= 4; ++slot)
             f.Paint(slot, "sbVerde");
         f.Press("Atual1");
-        TCircleShape* red = f.Shape("sbVermelho");
-        const QPoint centre = red->rect().center();
-        if (held != Qt::NoButton)
-            QTest::mousePress(red, held, {}, centre);
-        if (doubleClick) {
-            // As a window system delivers it: a press and release, then the
-            // second press as a double click.
-            QTest::mousePress(red, button, keys, centre);
-            QTest::mouseRelease(red, button, keys, centre);
-            QTest::mouseDClick(red, button, keys, centre);
-        } else {
-            QTest::mousePress(red, button, keys, centre);
-            QTest::mouseRelease(red, button, keys, centre);
-        }
-        if (held != Qt::NoButton)
-            QTest::mouseRelease(red, held, {}, centre);
-
-        QCOMPARE(f.Board->State().ChoiceCount, 3 + choices);
-        QCOMPARE(f.Fill("Atual1"), choices ? CodeColour(3) : Silver);
-        QCOMPARE(f.Button("btSubmeter")->isEnabled(), choices == 1);
+        const bool plain = PressAsTheRowSays(f.Shape("sbVermelho"));
+        QCOMPARE(f.Board->State().ChoiceCount, plain ? 4 : 3);
+        QCOMPARE(f.Fill("Atual1"), plain ? CodeColour(3) : Silver);
+        QCOMPARE(f.Button("btSubmeter")->isEnabled(), plain);
     }
 
     // Each shape of the bar gives its own code and colour.
@@ -195,44 +212,19 @@ private slots:
         QCOMPARE(f.Fill("Atual1"), Silver);
     }
 
-    void entrySlotPress_data()
-    {
-        QTest::addColumn<Qt::MouseButton>("button");
-        QTest::addColumn<Qt::KeyboardModifiers>("keys");
-        QTest::addColumn<int>("selected");
-        QTest::newRow("left") << Qt::LeftButton << Qt::KeyboardModifiers() << 3;
-        QTest::newRow("right") << Qt::RightButton << Qt::KeyboardModifiers() << 2;
-        QTest::newRow("middle") << Qt::MiddleButton << Qt::KeyboardModifiers() << 2;
-        QTest::newRow("shift") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << 2;
-        QTest::newRow("ctrl") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << 2;
-        QTest::newRow("alt") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::AltModifier) << 2;
-    }
+    void entrySlotPress_data() { PressKindRows(); }
 
     // Slot 2 is selected; a press on slot 3 moves the white outline there
     // only when it is a plain left press.
     void entrySlotPress()
     {
-        QFETCH(Qt::MouseButton, button);
-        QFETCH(Qt::KeyboardModifiers, keys);
-        QFETCH(int, selected);
         f.Press("Atual2");
-        f.Press("Atual3", button, keys);
+        const int selected = PressAsTheRowSays(f.Shape("Atual3")) ? 3 : 2;
         QCOMPARE(f.Board->State().SelectedSlot, selected);
         for (int slot = 1; slot <= 4; ++slot)
             QCOMPARE(f.Outline(Name("Atual", slot)), slot == selected ? White : Black);
         for (int slot = 1; slot <= 4; ++slot)
             QCOMPARE(f.Fill(Name("Atual", slot)), Silver);
-    }
-
-    // The second press of a double click selects nothing.
-    void entrySlotDoubleClickKeepsSelection()
-    {
-        f.Press("Atual4");
-        TCircleShape* slot2 = f.Shape("Atual2");
-        QTest::mouseDClick(slot2, Qt::LeftButton, {}, slot2->rect().center());
-        QCOMPARE(f.Board->State().SelectedSlot, 4);
-        QCOMPARE(f.Outline("Atual4"), White);
-        QCOMPARE(f.Outline("Atual2"), Black);
     }
 
     // Four choices on slot 1 alone enable the submission; the untouched
@@ -374,8 +366,9 @@ private slots:
         QCOMPARE(blacks, 3);
     }
 
-    // The win message: caption the application's title, the text alone, one
-    // OK button that is default and escape; the code is uncovered behind it.
+    // The win message: caption the application's title, the message of the
+    // try, in the box tst_winmessagebox checks (its text alone, one OK that
+    // is default and escape); the code is uncovered behind it.
     void winMessage_data()
     {
         QTest::addColumn<int>("losingTries");
@@ -401,18 +394,13 @@ private slots:
         PlayLosingTries(losingTries);
 
         QString caption, text;
-        int buttons = -1;
-        bool iconless = false, defaultAndEscape = false, revealedBehind = false, boardBlocked = false;
+        bool revealedBehind = false, boardBlocked = false;
         TModalWatch watch(
             [&](QWidget* modal) {
-                auto* box = qobject_cast<QMessageBox*>(modal);
+                auto* box = dynamic_cast<TCentredMessageBox*>(modal);
                 QVERIFY(box);
                 caption = box->windowTitle();
                 text = box->text();
-                buttons = box->buttons().size();
-                iconless = box->icon() == QMessageBox::NoIcon;
-                defaultAndEscape = box->defaultButton() && box->defaultButton() == box->escapeButton()
-                    && box->defaultButton()->text().remove('&') == QStringLiteral("OK");
                 revealedBehind = Revealed();
                 boardBlocked = !f.Board->isEnabled() || QApplication::activeModalWidget() == box;
             },
@@ -433,9 +421,6 @@ private slots:
         QVERIFY(watch.Done());
         QCOMPARE(caption, QStringLiteral("Meujogo"));
         QCOMPARE(text, message);
-        QCOMPARE(buttons, 1);
-        QVERIFY(iconless);
-        QVERIFY(defaultAndEscape);
         QVERIFY(revealedBehind);
         QVERIFY(boardBlocked);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -518,6 +503,7 @@ private slots:
     {
         f.Paint(1, "sbLilas");
         const TGameState before = f.Board->State();
+        const QStringList snapshot = f.Snapshot();
 
         TModalWatch watch([](QWidget*) {}, [](QWidget* help) { help->close(); });
         QTest::mouseClick(f.Board->findChild<QWidget*>("sbHelp"), Qt::LeftButton);
@@ -539,6 +525,7 @@ private slots:
         QCOMPARE(f.Board->State().ChoiceCount, 1);
         QCOMPARE(f.Fill("Atual1"), CodeColour(4));
         QVERIFY(GameRuns());
+        QCOMPARE(f.Snapshot(), snapshot);
     }
 
     void leaveClosesTheBoard()

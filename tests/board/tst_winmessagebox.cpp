@@ -1,12 +1,13 @@
 // The win message box as the board shows it: its text alone, one plain "OK"
-// that is both default and escape, and wide enough for its whole caption in
-// a title bar, for every message and for captions of ordinary length.
+// that is both default and escape, for every message and for captions of
+// ordinary length. When the board shows it, and what the board does around
+// it, is tst_boardplay's winMessage; that a title bar shows its whole
+// caption is seen in a real window, under a window manager: tst_windowplaces.
 
 #include "widgets/centredmessagebox.h"
 #include "winmessages.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -15,11 +16,11 @@ class TWinMessageBoxTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void boxFitsItsCaption_data();
-    void boxFitsItsCaption();
+    void boxShowsItsTextAndOk_data();
+    void boxShowsItsTextAndOk();
 };
 
-void TWinMessageBoxTest::boxFitsItsCaption_data()
+void TWinMessageBoxTest::boxShowsItsTextAndOk_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("message");
@@ -32,22 +33,21 @@ void TWinMessageBoxTest::boxFitsItsCaption_data()
             QTest::addRow("%s: %s", qPrintable(caption), qPrintable(message)) << caption << message;
 }
 
-void TWinMessageBoxTest::boxFitsItsCaption()
+void TWinMessageBoxTest::boxShowsItsTextAndOk()
 {
     QFETCH(QString, caption);
     QFETCH(QString, message);
     QWidget owner;
     owner.show();
     TCentredMessageBox box(caption, message, &owner);
-    QSize shown;
     QPushButton* ok = nullptr;
     QTimer::singleShot(0, &box, [&] {
-        shown = box.size();
         ok = qobject_cast<QPushButton*>(box.defaultButton());
         QTest::keyClick(&box, Qt::Key_Escape);
     });
     box.exec();
 
+    QCOMPARE(box.windowTitle(), caption);
     QCOMPARE(box.icon(), QMessageBox::NoIcon);
     QCOMPARE(box.text(), message);
     QCOMPARE(box.buttons().size(), 1);
@@ -55,13 +55,6 @@ void TWinMessageBoxTest::boxFitsItsCaption()
     QCOMPARE(box.escapeButton(), ok);
     QCOMPARE(ok->text(), QStringLiteral("OK"));
     QVERIFY2(ok->icon().isNull(), "the OK button shows an icon");
-    // Room for the caption in bold and for a title bar's icon and three
-    // buttons, which take at least 16 px each.
-    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
-    bold.setBold(true);
-    const int captionWidth = QFontMetrics(bold).horizontalAdvance(caption);
-    QVERIFY2(shown.width() >= captionWidth + 4 * 16,
-             qPrintable(QStringLiteral("%1 px wide for a caption of %2 px").arg(shown.width()).arg(captionWidth)));
 }
 
 QTEST_MAIN(TWinMessageBoxTest)

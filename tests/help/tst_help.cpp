@@ -1,6 +1,5 @@
 #include "board/Main.h"
 #include "findnamed.h"
-#include "realprogram.h"
 #include "shownTexts.h"
 #include "windows/help.h"
 #include "windows/logo.h"
@@ -8,8 +7,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QScreen>
-#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -43,10 +40,9 @@ private slots:
     void windows1252Check();
     void everyShownTextIsWindows1252_data();
     void everyShownTextIsWindows1252();
-    void windowValues();
+    void windowIcon();
     void textBoxValues();
-    void textWrapsAtTheBoxWidth();
-    void textBoxHasTheFocusAndTheWindowIsCentred();
+    void textBoxHasTheFocus();
     void textCannotBeChanged_data();
     void textCannotBeChanged();
     void textCanBeSelected_data();
@@ -161,23 +157,11 @@ void THelpTest::everyShownTextIsWindows1252()
         QVERIFY2(ToWindows1252(text).has_value(), qPrintable(text));
 }
 
-void THelpTest::windowValues()
+// The window's caption, name, size, flags, face and place on the screen:
+// tst_windowvalues.
+void THelpTest::windowIcon()
 {
     TfHelp help(nullptr);
-    QCOMPARE(help.objectName(), QStringLiteral("fHelp"));
-    QCOMPARE(help.windowTitle(), RealProgram::HelpCaption);
-    QCOMPARE(help.size(), QSize(611, 429));
-    QCOMPARE(help.minimumSize(), QSize(611, 429));
-    QCOMPARE(help.maximumSize(), QSize(611, 429));
-
-    const Qt::WindowFlags flags = help.windowFlags();
-    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
-    for (const Qt::WindowType hint :
-         {Qt::CustomizeWindowHint, Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
-          Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
-        QVERIFY2(flags.testFlag(hint), QByteArray::number(int(hint), 16).constData());
-    QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
-
     // Its own icon, the help icon, not the program's: at 32 x 32 the picture
     // itself, its background colour (bottom-left pixel) transparent.
     const QImage picture = QImage(QStringLiteral(":/pictures/helpicon.bmp")).convertToFormat(QImage::Format_RGB32);
@@ -193,9 +177,6 @@ void THelpTest::windowValues()
                 QCOMPARE(shown.pixel(x, y), picture.pixel(x, y));
         }
     QVERIFY(help.windowIcon().cacheKey() != QApplication::windowIcon().cacheKey());
-
-    QVERIFY(help.font().families().startsWith(QStringLiteral("MS Sans Serif")));
-    QCOMPARE(help.font().pixelSize(), 11);
 }
 
 void THelpTest::textBoxValues()
@@ -223,38 +204,11 @@ void THelpTest::textBoxValues()
     QCOMPARE(picture.pixelColor(picture.width() - 5, picture.height() - 5), QColor(192, 192, 192));
 }
 
-// Lines wrap at the box's right edge; nothing scrolls sideways.
-void THelpTest::textWrapsAtTheBoxWidth()
-{
-    const std::unique_ptr<TfHelp> help = ShownHelp();
-    QVERIFY(help);
-    QTextEdit* texto = Texto(*help);
-    QCOMPARE(texto->document()->textWidth(), qreal(texto->viewport()->width()));
-    QCOMPARE(texto->horizontalScrollBar()->maximum(), 0);
-    // A line longer than the box is wide takes more than one line on the
-    // screen, and the next line begins a line of its own.
-    const QString longLine = QStringList(20, QStringLiteral("peça escondida")).join(u' ');
-    texto->setPlainText(longLine + QStringLiteral("\nresposta correta."));
-    const QTextBlock first = texto->document()->firstBlock();
-    QVERIFY(first.layout()->lineCount() >= 2);
-    QCOMPARE(first.next().layout()->lineAt(0).textStart(), 0);
-    // The vertical bar is there exactly when the text is taller than the box.
-    texto->setPlainText(QStringList(60, longLine).join(u'\n'));
-    QTRY_VERIFY(texto->verticalScrollBar()->isVisible());
-    texto->setPlainText(QStringLiteral("Trovana"));
-    QTRY_VERIFY(!texto->verticalScrollBar()->isVisible());
-}
-
-void THelpTest::textBoxHasTheFocusAndTheWindowIsCentred()
+void THelpTest::textBoxHasTheFocus()
 {
     const std::unique_ptr<TfHelp> help = ShownHelp();
     QVERIFY(help);
     QCOMPARE(QApplication::focusWidget(), Texto(*help));
-    const QRect screen = help->screen()->geometry();
-    const QSize outer = help->frameGeometry().size();
-    const QPoint centred(screen.left() + qMax(0, (screen.width() - outer.width()) / 2),
-                         screen.top() + qMax(0, (screen.height() - outer.height()) / 2));
-    QCOMPARE(help->frameGeometry().topLeft(), centred);
 }
 
 void THelpTest::textCannotBeChanged_data()

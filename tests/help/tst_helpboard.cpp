@@ -1,7 +1,5 @@
-#include "board/Main.h"
+#include "boardfixture.h"
 #include "findnamed.h"
-#include "modalwatch.h"
-#include "widgets/circleshape.h"
 #include "windows/help.h"
 
 #include <QApplication>
@@ -16,35 +14,6 @@
 #include <functional>
 
 namespace {
-
-// What the player can see of the board and the game behind it.
-QStringList BoardPicture(const TGame& board)
-{
-    const TGameState& state = board.State();
-    QStringList picture;
-    QString secret;
-    for (int slot = 1; slot <= SlotCount; ++slot)
-        secret += QString::number(state.Secret[slot]) + QString::number(state.EntryCodes[slot]);
-    picture << QStringLiteral("state %1 row %2 choices %3 slot %4")
-                   .arg(secret)
-                   .arg(state.Row)
-                   .arg(state.ChoiceCount)
-                   .arg(state.SelectedSlot);
-    const QList<QWidget*> widgets = board.findChildren<QWidget*>();
-    for (const QWidget* widget : widgets) {
-        if (widget->window() != &board)
-            continue; // the help window is the board's child too
-        QString line = QStringLiteral("%1 %2 visible %3 enabled %4")
-                           .arg(widget->objectName())
-                           .arg(QVariant(widget->geometry()).toString())
-                           .arg(widget->isVisibleTo(&board))
-                           .arg(widget->isEnabled());
-        if (const auto* shape = qobject_cast<const TCircleShape*>(widget))
-            line += QStringLiteral(" fill %1 outline %2").arg(shape->brushColor().name(), shape->penColor().name());
-        picture << line;
-    }
-    return picture;
-}
 
 // A press at the middle of a component, as the window system would deliver
 // it: through the window, where a modal window blocks it.
@@ -91,29 +60,21 @@ private slots:
     void helpIsModalAndFreshEachTime();
 
 private:
-    TClockRandom random_;
-    TGame* board_ = nullptr;
+    TBoardFixture f;
 };
 
 void THelpFromBoardTest::init()
 {
-    board_ = new TGame(nullptr, random_);
-    board_->show();
-    QVERIFY(QTest::qWaitForWindowActive(board_));
-    QCOMPARE(board_->State().Row, 1);
+    QVERIFY(f.Start());
     // A try under way, so that a new game would show; pressed the way the
     // test presses while the help window is open, to show that it can reach.
-    PressThroughWindow(*board_, FindNamed<TCircleShape>(*board_, "Atual3"));
-    PressThroughWindow(*board_, FindNamed<TCircleShape>(*board_, "sbVerde"));
-    QCOMPARE(board_->State().SelectedSlot, 3);
-    QCOMPARE(board_->State().ChoiceCount, 1);
+    PressThroughWindow(*f.Board, f.Shape("Atual3"));
+    PressThroughWindow(*f.Board, f.Shape("sbVerde"));
+    QCOMPARE(f.Board->State().SelectedSlot, 3);
+    QCOMPARE(f.Board->State().ChoiceCount, 1);
 }
 
-void THelpFromBoardTest::cleanup()
-{
-    delete board_;
-    board_ = nullptr;
-}
+void THelpFromBoardTest::cleanup() { f.Board.reset(); }
 
 void THelpFromBoardTest::helpIsModalAndFreshEachTime_data()
 {
@@ -125,8 +86,8 @@ void THelpFromBoardTest::helpIsModalAndFreshEachTime_data()
 void THelpFromBoardTest::helpIsModalAndFreshEachTime()
 {
     QFETCH(bool, byEscape);
-    TGame& board = *board_;
-    const QStringList before = BoardPicture(board);
+    TGame& board = *f.Board;
+    const QStringList before = f.Snapshot();
     const auto close = [byEscape](TfHelp* help) {
         if (byEscape)
             QTest::keyClick(FindNamed<QTextEdit>(*help, "Texto"), Qt::Key_Escape);
@@ -144,9 +105,9 @@ void THelpFromBoardTest::helpIsModalAndFreshEachTime()
             QVERIFY(help->isModal());
             QVERIFY(help->isVisible());
             // The board takes no input meanwhile: a new game and a colour.
-            PressThroughWindow(board, FindNamed<QPushButton>(board, "btNovoJogo"));
-            PressThroughWindow(board, FindNamed<TCircleShape>(board, "sbVermelho"));
-            QCOMPARE(BoardPicture(board), before);
+            PressThroughWindow(board, f.Button("btNovoJogo"));
+            PressThroughWindow(board, f.Shape("sbVermelho"));
+            QCOMPARE(f.Snapshot(), before);
             // Leave something behind that a reused window would still show.
             QTextEdit* texto = FindNamed<QTextEdit>(*help, "Texto");
             QTest::keySequence(texto, QKeySequence::SelectAll);
@@ -156,16 +117,11 @@ void THelpFromBoardTest::helpIsModalAndFreshEachTime()
     QVERIFY2(first.isNull() || !first->isVisible(), "the help window is still shown");
     QTRY_VERIFY2(first.isNull(), "the help window was not destroyed");
     QCOMPARE(fHelp, nullptr);
-    QCOMPARE(BoardPicture(board), before);
+    QCOMPARE(f.Snapshot(), before);
 
-    // Back to the board, and away and back again: no new game starts.
+    // Back to the board. (That coming back starts no game, after the help
+    // window or another window, is tst_boardplay's reactivationStartsNoGame.)
     QTRY_VERIFY(board.isActiveWindow());
-    QWidget elsewhere;
-    elsewhere.show();
-    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
-    board.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&board));
-    QCOMPARE(BoardPicture(board), before);
 
     WithHelpOpen(
         board,
@@ -178,7 +134,7 @@ void THelpFromBoardTest::helpIsModalAndFreshEachTime()
         },
         close);
     QCOMPARE(fHelp, nullptr);
-    QCOMPARE(BoardPicture(board), before);
+    QCOMPARE(f.Snapshot(), before);
 }
 
 QTEST_MAIN(THelpFromBoardTest)

@@ -15,7 +15,8 @@ QTextEdit* Texto(const TfHelp& help) { return help.findChild<QTextEdit*>(QString
 
 // The rules were written line by line for the box's width: each of the 27
 // lines shows as one line, in the face that the font system really gives
-// the box, and the whole text fits without a scroll bar.
+// the box, and the whole text fits without a scroll bar. (How the box wraps
+// and scrolls is its settings, in tst_help's textBoxValues.)
 class THelpLinesTest : public QObject {
     Q_OBJECT
 
@@ -24,7 +25,7 @@ private slots:
     void cleanupTestCase() { help_.reset(); }
     void eachLineFitsTheBox_data();
     void eachLineFitsTheBox();
-    void wholeTextFitsWithoutScrollBar();
+    void wholeTextFitsWithoutScrollBars();
 
 private:
     std::unique_ptr<TfHelp> help_;
@@ -71,9 +72,12 @@ void THelpLinesTest::eachLineFitsTheBox()
     QCOMPARE(block.layout()->lineCount(), 1);
 }
 
-void THelpLinesTest::wholeTextFitsWithoutScrollBar()
+// Laid out to the box's width, nothing to scroll either way.
+void THelpLinesTest::wholeTextFitsWithoutScrollBars()
 {
     const QTextEdit* texto = Texto(*help_);
+    QCOMPARE(texto->document()->textWidth(), qreal(texto->viewport()->width()));
+    QCOMPARE(texto->horizontalScrollBar()->maximum(), 0);
     QVERIFY(texto->document()->size().height() <= texto->viewport()->height());
     QVERIFY(!texto->verticalScrollBar()->isVisible());
 }

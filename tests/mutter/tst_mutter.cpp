@@ -15,7 +15,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QTest>
 #include <QThread>
 
@@ -44,8 +43,7 @@ private:
 
 void TestMutter::initTestCase()
 {
-    const QString executable = qEnvironmentVariable("TROVANA_EXECUTABLE");
-    QVERIFY2(QFileInfo(executable).isExecutable(), "TROVANA_EXECUTABLE names no program");
+    QVERIFY_EXECUTABLE();
     session_ = std::make_unique<TMutterSession>();
     if (!session_->CannotRun().isEmpty())
         QSKIP(qPrintable(session_->CannotRun()));
@@ -53,7 +51,7 @@ void TestMutter::initTestCase()
 
     QProcessEnvironment traced;
     traced.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
-    game_ = session_->Start(executable, {}, traced);
+    game_ = session_->Start(RealProgram::Executable(), {}, traced);
     QVERIFY2(game_->waitForStarted(5000), qPrintable(game_->errorString()));
 }
 

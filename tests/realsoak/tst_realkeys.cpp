@@ -12,12 +12,28 @@
 #include "xgame.h"
 #include "xsession.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Board;
 using namespace BoardView;
 using RealProgram::HelpCaption;
 using RealProgram::WaitMs;
+
+namespace {
+
+// The button other than "Ajuda" clicked first in a stretch of the press log,
+// before "Ajuda" was: its letter's click came first. Empty if "Ajuda" came
+// first or nothing was clicked.
+QString LetterClickedFirst(const QString& log)
+{
+    static const QRegularExpression click(QStringLiteral("^presslog \\d+ click (\\S+) "),
+                                          QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch first = click.match(log);
+    return first.hasMatch() && first.captured(1) != QLatin1String("sbHelp") ? first.captured(1) : QString();
+}
+
+} // namespace
 
 class TRealKeysTest : public QObject {
     Q_OBJECT
@@ -43,14 +59,13 @@ private:
 
 void TRealKeysTest::initTestCase()
 {
-    const QString program = qEnvironmentVariable("TROVANA_EXECUTABLE");
-    QVERIFY2(!program.isEmpty(), "TROVANA_EXECUTABLE names no program");
+    QVERIFY_EXECUTABLE();
     session_ = std::make_unique<TXSession>();
     QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
     windowManager_ = session_->StartWindowManager();
     QVERIFY2(windowManager_, "openbox did not come up");
     game_ = std::make_unique<TXGame>(*session_);
-    QVERIFY2(game_->Start(program), qPrintable(game_->Error()));
+    QVERIFY2(game_->Start(RealProgram::Executable()), qPrintable(game_->Error()));
     // The first game, once the board has painted it.
     QCOMPARE(WaitForRow([](int r) { return r == 1; }), std::optional<int>(1));
 }
@@ -75,7 +90,7 @@ void TRealKeysTest::PaintTry(int row)
         QVERIFY(game_->Press(Middle(ColourShapeAt(row, slot - 1))));
     }
     const QRgb lastColour = CodeColours[ColourBarShapes[SlotCount - 1].Code].Rgb;
-    QTRY_VERIFY_WITH_TIMEOUT(PixelAt(game_->View(), Middle(EntrySlot(row, SlotCount))) == lastColour, WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(ColourSeenAt(game_->View(), Middle(EntrySlot(row, SlotCount))) == lastColour, WaitMs);
 }
 
 // With a full try in the entry row, Alt+S submits it: the colour bar moves up
@@ -133,13 +148,23 @@ void TRealKeysTest::letterAndHelpClickAtOnce()
     QFETCH(bool, letterFirst);
     const auto prepare = [&] {
         if (!game_->IsRunning())
-            QVERIFY2(game_->Start(qEnvironmentVariable("TROVANA_EXECUTABLE")), qPrintable(game_->Error()));
+            QVERIFY2(game_->Start(RealProgram::Executable()), qPrintable(game_->Error()));
         QVERIFY(game_->Press(Middle(NovoJogoButton)));
-        QCOMPARE(WaitForRow([](int r) { return r == 1; }), std::optional<int>(1));
+        // The new game: row 1 with its entry row empty. The last try may
+        // stand at row 1 already, painted, until the program gets to the press.
+        QImage fresh;
+        QVERIFY_NOTHING_WRONG(WaitUntilSeen(
+            [this] { return game_->View(); },
+            [](const QImage& view) { return Mismatches(view, ColourBarAbove(1) + EntryRowOver(1, AllSilver)); }, WaitMs,
+            fresh, QStringLiteral("realkeys")));
         if (fullTry)
             PaintTry(1);
         else
             QVERIFY(game_->Press(Middle(EntrySlot(1, 2))));
+        // Takes in what the program has logged so far (its click on "Novo
+        // Jogo"), so that the log of the next attempt starts after it.
+        QTest::qWait(100);
+        game_->Log();
     };
     prepare();
     if (QTest::currentTestFailed())
@@ -151,6 +176,7 @@ void TRealKeysTest::letterAndHelpClickAtOnce()
     for (int attempt = 1; overlapping < 5; ++attempt) {
         QVERIFY2(attempt <= 15, "the click on \"Ajuda\" came too late ten times");
         const qsizetype clicksBefore = helpClicks();
+        const qsizetype logBefore = game_->Log().size();
         const QPoint help = game_->OnScreen(Middle(HelpButton));
         const QStringList click{QStringLiteral("mousemove"), QString::number(help.x()), QString::number(help.y()),
                                 QStringLiteral("click"), QStringLiteral("1")};
@@ -168,11 +194,24 @@ void TRealKeysTest::letterAndHelpClickAtOnce()
             before = GameFace(game_->View(), 1);
             continue;
         }
-        ++overlapping;
         QTest::qWait(300);
         QVERIFY2(game_->IsRunning(), qPrintable(QStringLiteral("the program ended: ") + game_->Log()));
         const QList<qulonglong> helpWindows = game_->Windows(HelpCaption);
         QCOMPARE(helpWindows.size(), 1);
+        // The same when the letter's button ran before the click on "Ajuda"
+        // (a new game, a submission, the code uncovered): a try that proves
+        // nothing.
+        if (const QString first = LetterClickedFirst(game_->Log().mid(logBefore)); !first.isEmpty()) {
+            qInfo("attempt %d: the letter clicked %s before the click on \"Ajuda\"", attempt, qPrintable(first));
+            QVERIFY(session_->RequestClose(helpWindows.first()));
+            QTRY_VERIFY_WITH_TIMEOUT(game_->Windows(HelpCaption).isEmpty(), WaitMs);
+            prepare();
+            if (QTest::currentTestFailed())
+                return;
+            before = GameFace(game_->View(), 1);
+            continue;
+        }
+        ++overlapping;
         // Closed by the window manager's close request and by Esc in turn.
         if (overlapping % 2)
             QVERIFY(session_->RequestClose(helpWindows.first()));

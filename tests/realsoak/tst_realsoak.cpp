@@ -19,8 +19,8 @@ private slots:
 
 void TRealSoakTest::randomSession()
 {
-    const QString program = qEnvironmentVariable("TROVANA_EXECUTABLE");
-    QVERIFY2(!program.isEmpty(), "TROVANA_EXECUTABLE names no program");
+    QVERIFY_EXECUTABLE();
+    const QString program = RealProgram::Executable();
     TXSession session;
     QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
     const std::unique_ptr<QProcess> windowManager = session.StartWindowManager();

@@ -99,12 +99,11 @@ void TestRealWindow::Keep(const QString& moment) const
 
 void TestRealWindow::initTestCase()
 {
-    const QString program = qEnvironmentVariable("TROVANA_EXECUTABLE");
-    QVERIFY2(!program.isEmpty(), "TROVANA_EXECUTABLE names no program");
+    QVERIFY_EXECUTABLE();
     session_ = std::make_unique<TXSession>();
     QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
     game_ = std::make_unique<TXGame>(*session_);
-    QVERIFY2(game_->Start(program), qPrintable(game_->Error()));
+    QVERIFY2(game_->Start(RealProgram::Executable()), qPrintable(game_->Error()));
     const QRect window = game_->Place();
     QCOMPARE(window.size(), Board::ClientSize);
     // Centred on the screen; without a window manager there is no frame.
@@ -141,8 +140,8 @@ void TestRealWindow::disabledSubmeterDoesNothing()
     QVERIFY_VIEW([&](const QImage& view) {
         QStringList wrong = Mismatches(view, probes);
         // The white outline moves to the selected slot.
-        const int selected = qGray(PixelAt(view, EntrySlotRim(1, 2)));
-        const int before = qGray(PixelAt(view, EntrySlotRim(1, 1)));
+        const int selected = qGray(ColourSeenAt(view, EntrySlotRim(1, 2)));
+        const int before = qGray(ColourSeenAt(view, EntrySlotRim(1, 1)));
         if (selected < 224)
             wrong << QStringLiteral("selected entry slot 2's outline is grey %1, not white").arg(selected);
         if (before > 64)
@@ -228,14 +227,14 @@ void TestRealWindow::giveUp()
     // this very code at all four.)
     int changed = 0;
     for (int slot = 1; slot <= SlotCount; ++slot)
-        changed += PixelAt(fresh_, HiddenPegCentre(slot)) != PixelAt(seen_, HiddenPegCentre(slot)) ? 1 : 0;
+        changed += ColourSeenAt(fresh_, HiddenPegCentre(slot)) != ColourSeenAt(seen_, HiddenPegCentre(slot)) ? 1 : 0;
     QVERIFY2(changed > 0, "the hidden code was already in view at start");
 
     // The marks in view are those the game's rule gives the try against the
     // code now in view.
     TFills code{};
     for (int slot = 1; slot <= SlotCount; ++slot)
-        code[slot - 1] = PixelAt(seen_, HiddenPegCentre(slot));
+        code[slot - 1] = ColourSeenAt(seen_, HiddenPegCentre(slot));
     const TMarkCount expected = ReferenceMarkCount(tried, code);
     QCOMPARE(CountHoles(seen_, 1, BlackRgb), expected.Blacks);
     QCOMPARE(CountHoles(seen_, 1, WhiteRgb), expected.Whites);

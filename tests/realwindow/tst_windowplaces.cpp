@@ -5,12 +5,15 @@
 // Under the window manager, the splash asks for a caption without buttons
 // and the win message is wide enough to show its whole caption.
 //
-// gdb holds the program while the splash is up and tells the test the
-// hidden code, so that the test can win at the first try as a player would.
+// gdb holds the program while the splash is up. The test wins at the first
+// try, as a player who guessed right would, with the hidden code from the
+// sanitized test program's log; the program as it ships keeps no such log,
+// and with it the test stops before the win message.
 // Set WINDOWPLACES_SAVE_PREFIX (for instance /tmp/places-) to keep a
 // screenshot of each window for a person to look at.
 
 #include "boardgeometry.h"
+#include "debugger.h"
 #include "realprogram.h"
 #include "xgame.h"
 #include "xsession.h"
@@ -35,7 +38,7 @@ using Board::Middle;
 // A screen larger than the other tests': room around the help window, the
 // widest of the four, to see it centred.
 constexpr QSize PlacesScreen(1280, 1024);
-// Under the debugger the program is slower still than the sanitized one.
+// Under the debugger the program starts slower still.
 constexpr int DebuggedWaitMs = StartWaitMs;
 
 // The colour bar's shape of a colour code, over row 1 as a new game has it.
@@ -45,33 +48,6 @@ QPoint ColourOfCode(int code)
         if (Board::ColourBarShapes[shape].Code == code)
             return Middle(Board::ColourShapeAt(1, shape));
     return {};
-}
-
-QString Executable() { return qEnvironmentVariable("TROVANA_EXECUTABLE"); }
-
-// gdb's orders: hold the program where the board's building begins until
-// the test lets it go, and print the hidden code of every game started.
-QString HoldAndTellScript(const QString& stopped, const QString& resume)
-{
-    return QStringLiteral(
-               "set debuginfod enabled off\n"
-               "set breakpoint pending on\n"
-               "break TGame::TGame\n"
-               "commands\n"
-               "silent\n"
-               "shell touch '%1'; n=0; while [ ! -e '%2' ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done\n"
-               "continue\n"
-               "end\n"
-               "break TGame::StartOfGameDisplay\n"
-               "commands\n"
-               "silent\n"
-               "printf \"SECRET %d %d %d %d\\n\", this->state_.Secret.items._M_elems[0], "
-               "this->state_.Secret.items._M_elems[1], this->state_.Secret.items._M_elems[2], "
-               "this->state_.Secret.items._M_elems[3]\n"
-               "continue\n"
-               "end\n"
-               "run\n")
-        .arg(stopped, resume);
 }
 
 // The frame extents the window manager gives a window, or none.
@@ -110,7 +86,7 @@ class TWindowPlacesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY2(QFile::exists(Executable()), "TROVANA_EXECUTABLE names no file"); }
+    void initTestCase() { QVERIFY_EXECUTABLE(); }
     void everyWindowCentred_data();
     void everyWindowCentred();
 
@@ -188,27 +164,24 @@ void TWindowPlacesTest::everyWindowCentred()
     }
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString stopped = folder.filePath(QStringLiteral("stopped"));
-    const QString resume = folder.filePath(QStringLiteral("resume"));
-    const QString scriptFile = folder.filePath(QStringLiteral("hold.gdb"));
-    {
-        QFile script(scriptFile);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(HoldAndTellScript(stopped, resume).toUtf8());
-    }
+    const TBoardHold hold;
+    QVERIFY(!hold.Launcher().isEmpty());
     // Named so that its title, the win message's caption, is the board's
     // caption too: the board shows how the whole caption looks.
     const QString program = folder.filePath(BoardCaption);
     QVERIFY(QFile::copy(Executable(), program));
     TXGame game(session);
-    QVERIFY2(game.Launch({QStringLiteral("gdb"), QStringLiteral("-batch"), QStringLiteral("-nx"), QStringLiteral("-x"),
-                          scriptFile, QStringLiteral("--args")},
-                         program),
-             qPrintable(game.Error()));
+    QVERIFY2(game.Launch(hold.Launcher(), program), qPrintable(game.Error()));
     QProcess* const debugger = game.Process();
+    // What gdb says, and the program's log: why the board does not come.
+    QByteArray gdbSaid;
+    const auto said = [&] {
+        gdbSaid += debugger->readAllStandardOutput();
+        return gdbSaid + game.Log().toLocal8Bit();
+    };
 
     // The splash, held on the screen while the board would be built.
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stopped), DebuggedWaitMs);
+    QVERIFY2(hold.WaitUntilHeld(DebuggedWaitMs), qPrintable(TBoardHold::WhyNotHeld(said())));
     const auto splash = session.WaitForWindow(CaptionPattern(SplashCaption), DebuggedWaitMs);
     QVERIFY2(splash, "no splash");
     CheckCentred(session, *splash, QStringLiteral("splash"), withManager);
@@ -218,26 +191,12 @@ void TWindowPlacesTest::everyWindowCentred()
         QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(*splash), QStringLiteral("_MOTIF_WM_HINTS")});
     QVERIFY(hints);
     QVERIFY2(hints->contains(QStringLiteral("= 0x3, 0x0, 0xa,")), qPrintable(*hints));
-    QFile(resume).open(QIODevice::WriteOnly);
+    hold.Release();
 
-    // What gdb says goes into `told`: it tells the hidden code, or why the
-    // board does not come.
-    QByteArray told;
-    const bool boardShown = game.WaitForBoard();
-    told += debugger->readAllStandardOutput() + debugger->readAllStandardError();
-    QVERIFY2(boardShown, qPrintable(game.Error() + QStringLiteral("; gdb said: ") + QString::fromLocal8Bit(told)));
+    QVERIFY2(game.WaitForBoard(),
+             qPrintable(game.Error() + QStringLiteral("; gdb said: ") + QString::fromLocal8Bit(said())));
     const QRect boardOuter = CheckCentred(session, game.Board(), QStringLiteral("board"), withManager);
     const QRect boardClient = game.Place();
-
-    // The hidden code of the first game, as gdb tells it.
-    std::array<int, 4> secret{};
-    const QRegularExpression secretLine(QStringLiteral("SECRET (\\d) (\\d) (\\d) (\\d)"));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (told += debugger->readAllStandardOutput(), secretLine.match(QString::fromLatin1(told)).hasMatch()),
-        DebuggedWaitMs);
-    const auto code = secretLine.match(QString::fromLatin1(told));
-    for (int i = 0; i < 4; ++i)
-        secret[size_t(i)] = code.captured(i + 1).toInt();
 
     // The caption as the window manager draws it on the active board.
     std::pair<int, int> boardCaption;
@@ -258,9 +217,14 @@ void TWindowPlacesTest::everyWindowCentred()
     QTRY_VERIFY_WITH_TIMEOUT(game.Windows(HelpCaption).isEmpty(), WaitMs);
 
     // A win at the first try: "Pura Sorte !!!", one of the shortest messages.
+    std::optional<std::array<int, 4>> secret;
+    QTRY_VERIFY_WITH_TIMEOUT((secret = LastHiddenCode(game.Log())) || !game.LoggedPresses(), DebuggedWaitMs);
+    if (!secret)
+        QSKIP("The win message needs the hidden code, which only the sanitized test program writes "
+              "(configure with -DTROVANA_SANITIZED_TESTS=ON).");
     for (int slot = 1; slot <= Board::SlotCount; ++slot) {
         QVERIFY(game.Press(Middle(Board::EntrySlot(1, slot))));
-        QVERIFY(game.Press(ColourOfCode(secret[size_t(slot - 1)])));
+        QVERIFY(game.Press(ColourOfCode((*secret)[size_t(slot - 1)])));
     }
     QVERIFY(game.Press(Middle(Board::SubmeterButton)));
     qulonglong box = 0;

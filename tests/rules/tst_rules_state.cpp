@@ -11,6 +11,22 @@
 
 namespace {
 
+// The seven points of a game the tests start from, and the state the game
+// makes of each (StateAt below brings a state there).
+struct TPoint {
+    const char* Name;
+    const char* State;
+};
+constexpr TPoint Points[] = {
+    {"fresh", "secret 0000 row 0 entry 0000 count 0 slot 0"},
+    {"started", "secret 2413 row 1 entry 0000 count 0 slot 1"},
+    {"mid-try", "secret 2413 row 1 entry 0150 count 2 slot 2"},
+    {"try complete", "secret 2413 row 1 entry 0152 count 4 slot 4"},
+    {"after a try", "secret 2413 row 2 entry 0002 count 1 slot 4"},
+    {"after a win", "secret 2413 row 3 entry 0000 count 0 slot 1"},
+    {"after a loss", "secret 2413 row 11 entry 0000 count 0 slot 1"},
+};
+
 // Brings a state to a named point of a game, with the hidden code 2,4,1,3
 // drawn by StartGame from a scripted source.
 TGameState StateAt(const QString& point)
@@ -60,7 +76,6 @@ class TstRulesState : public QObject {
     Q_OBJECT
 
 private slots:
-    void freshStateIsAllZero();
     void pointsOfAGame_data();
     void pointsOfAGame();
     void startGameFromAnyPoint_data();
@@ -78,30 +93,14 @@ private slots:
     void submitOutsidePrecondition();
 };
 
-void TstRulesState::freshStateIsAllZero()
-{
-    const TGameState state;
-    QCOMPARE(StateText(state), QStringLiteral("secret 0000 row 0 entry 0000 count 0 slot 0"));
-}
-
-// The points that the other tests start from are what the game makes of them.
+// The points that the other tests start from are what the game makes of
+// them; a fresh state is all zero.
 void TstRulesState::pointsOfAGame_data()
 {
     QTest::addColumn<QString>("point");
     QTest::addColumn<QString>("state");
-
-    QTest::newRow("started") << "started"
-                             << "secret 2413 row 1 entry 0000 count 0 slot 1";
-    QTest::newRow("mid-try") << "mid-try"
-                             << "secret 2413 row 1 entry 0150 count 2 slot 2";
-    QTest::newRow("try complete") << "try complete"
-                                  << "secret 2413 row 1 entry 0152 count 4 slot 4";
-    QTest::newRow("after a try") << "after a try"
-                                 << "secret 2413 row 2 entry 0002 count 1 slot 4";
-    QTest::newRow("after a win") << "after a win"
-                                 << "secret 2413 row 3 entry 0000 count 0 slot 1";
-    QTest::newRow("after a loss") << "after a loss"
-                                  << "secret 2413 row 11 entry 0000 count 0 slot 1";
+    for (const TPoint& point : Points)
+        QTest::addRow("%s", point.Name) << QString::fromLatin1(point.Name) << QString::fromLatin1(point.State);
 }
 
 void TstRulesState::pointsOfAGame()
@@ -115,11 +114,9 @@ void TstRulesState::startGameFromAnyPoint_data()
 {
     QTest::addColumn<QString>("point");
     QTest::addColumn<bool>("giveUpFirst");
-
-    for (const char* point :
-         {"fresh", "started", "mid-try", "try complete", "after a try", "after a win", "after a loss"}) {
-        QTest::addRow("%s", point) << QString::fromLatin1(point) << false;
-        QTest::addRow("%s, given up", point) << QString::fromLatin1(point) << true;
+    for (const TPoint& point : Points) {
+        QTest::addRow("%s", point.Name) << QString::fromLatin1(point.Name) << false;
+        QTest::addRow("%s, given up", point.Name) << QString::fromLatin1(point.Name) << true;
     }
 }
 
@@ -210,9 +207,8 @@ void TstRulesState::choicesOfATry()
 void TstRulesState::giveUpChangesNothing_data()
 {
     QTest::addColumn<QString>("point");
-    for (const char* point :
-         {"fresh", "started", "mid-try", "try complete", "after a try", "after a win", "after a loss"})
-        QTest::addRow("%s", point) << QString::fromLatin1(point);
+    for (const TPoint& point : Points)
+        QTest::addRow("%s", point.Name) << QString::fromLatin1(point.Name);
 }
 
 void TstRulesState::giveUpChangesNothing()

@@ -74,7 +74,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("TROVANA_EXECUTABLE"), "TROVANA_EXECUTABLE names no program");
+        QVERIFY_EXECUTABLE();
         session_ = std::make_unique<TXSession>(ScreenSize.width(), ScreenSize.height());
         QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
     }
@@ -93,7 +93,7 @@ private slots:
         QProcessEnvironment extra;
         extra.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
         TXGame game(*session_);
-        QVERIFY2(game.Start(qEnvironmentVariable("TROVANA_EXECUTABLE"), extra), qPrintable(game.Error()));
+        QVERIFY2(game.Start(RealProgram::Executable(), extra), qPrintable(game.Error()));
         const std::optional<QRect> geometry = game.Place();
         // The whole board, in proportion.
         QVERIFY2(std::abs(geometry->width() - Board::ClientSize.width() * scale) <= 1

@@ -8,6 +8,7 @@
 // screen before is caught, each one as it stood until the next.
 
 #include "boardgeometry.h"
+#include "debugger.h"
 #include "realprogram.h"
 #include "xsession.h"
 
@@ -32,15 +33,13 @@ constexpr QRect LowerResultPanels(Board::ResultPanelLeft, Board::RowPanelTop(2),
 // The centre of the colour bar's first shape when the bar stands above row 1.
 constexpr QPoint FirstColourOverRow1 = Board::Middle(Board::ColourShapeAt(1, 0));
 
-QString Executable() { return qEnvironmentVariable("TROVANA_EXECUTABLE"); }
-
 // gdb's orders: a screenshot at each picture the program is about to send,
 // by shared memory or over the connection, numbered in order.
 QString ScreenshotAtEveryPicture(const QString& folder)
 {
     const QString capture
         = QStringLiteral("eval \"shell xwd -root -silent > %1/frame-%03d.xwd\", $frames\n").arg(folder);
-    QString script = QStringLiteral("set debuginfod enabled off\nset breakpoint pending on\nset $frames = 0\n");
+    QString script = Debugger::ScriptStart + QStringLiteral("set $frames = 0\n");
     for (const char* function : {"xcb_shm_put_image", "xcb_put_image"}) {
         script
             += QStringLiteral("break %1\ncommands\nsilent\nset $frames = $frames + 1\n").arg(QLatin1String(function));
@@ -70,21 +69,15 @@ private slots:
 
 void TFirstFrameTest::boardAsBuiltIsNeverOnTheScreen()
 {
-    QVERIFY2(QFile::exists(Executable()), "TROVANA_EXECUTABLE names no file");
+    QVERIFY_EXECUTABLE();
     TXSession session;
     QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString scriptFile = folder.filePath(QStringLiteral("frames.gdb"));
-    {
-        QFile script(scriptFile);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(ScreenshotAtEveryPicture(folder.path()).toUtf8());
-    }
-    const std::unique_ptr<QProcess> debugger
-        = session.Start(QStringLiteral("gdb"),
-                        {QStringLiteral("-batch"), QStringLiteral("-nx"), QStringLiteral("-x"), scriptFile,
-                         QStringLiteral("--args"), Executable()});
+    QVERIFY(Debugger::WriteScript(scriptFile, ScreenshotAtEveryPicture(folder.path())));
+    const QStringList launcher = Debugger::Launcher(scriptFile);
+    const std::unique_ptr<QProcess> debugger = session.Start(launcher.first(), launcher.mid(1) << Executable());
     QVERIFY2(debugger->state() == QProcess::Running, "gdb did not start");
 
     const auto board = session.WaitForWindow(CaptionPattern(BoardCaption), StartWaitMs);

@@ -1,48 +1,21 @@
 #include "findnamed.h"
-#include "realprogram.h"
 #include "widgets/bevelpanel.h"
 #include "windows/logo.h"
 
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 #include <QTest>
 
-// The splash window as its layout builds it.
+// The splash window as its layout builds it. Its caption, name, size, flags,
+// face and place on the screen: tst_windowvalues.
 class TSplashTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void windowValues();
     void panelFillsTheWindow();
     void lidPictureAtItsOwnSizeCentred();
     void progressBarEmpty();
-    void centredWhenShown();
 };
-
-void TSplashTest::windowValues()
-{
-    TfLogo splash;
-    QCOMPARE(splash.objectName(), QStringLiteral("fLogo"));
-    QCOMPARE(splash.windowTitle(), RealProgram::SplashCaption);
-    QCOMPARE(splash.size(), QSize(172, 69));
-    QCOMPARE(splash.minimumSize(), QSize(172, 69));
-    QCOMPARE(splash.maximumSize(), QSize(172, 69));
-    QVERIFY(splash.isWindow());
-    QVERIFY(!splash.isVisible());
-
-    // A title bar with the caption, and no border icons at all.
-    const Qt::WindowFlags flags = splash.windowFlags();
-    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
-    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
-    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
-    for (const Qt::WindowType hint : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
-                                      Qt::WindowMaximizeButtonHint, Qt::WindowContextHelpButtonHint})
-        QVERIFY2(!flags.testFlag(hint), QByteArray::number(int(hint), 16).constData());
-
-    QVERIFY(splash.font().families().startsWith(QStringLiteral("MS Sans Serif")));
-    QCOMPARE(splash.font().pixelSize(), 11);
-}
 
 void TSplashTest::panelFillsTheWindow()
 {
@@ -86,18 +59,6 @@ void TSplashTest::progressBarEmpty()
     QCOMPARE(pb->maximum(), 100);
     QCOMPARE(pb->value(), 0);
     QVERIFY(!pb->isTextVisible());
-}
-
-void TSplashTest::centredWhenShown()
-{
-    TfLogo splash;
-    splash.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&splash));
-    const QRect screen = splash.screen()->geometry();
-    const QSize outer = splash.frameGeometry().size();
-    QCOMPARE(splash.frameGeometry().topLeft(),
-             QPoint(screen.left() + (screen.width() - outer.width()) / 2,
-                    screen.top() + (screen.height() - outer.height()) / 2));
 }
 
 QTEST_MAIN(TSplashTest)

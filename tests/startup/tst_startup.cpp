@@ -1,4 +1,5 @@
 #include "boardgeometry.h"
+#include "debugger.h"
 #include "realprogram.h"
 #include "xeventlog.h"
 #include "xgame.h"
@@ -19,8 +20,6 @@ namespace {
 
 using namespace RealProgram;
 constexpr QSize BoardSize = Board::ClientSize;
-
-QString Executable() { return qEnvironmentVariable("TROVANA_EXECUTABLE"); }
 
 // Where a window of this size stands when centred on the test screen.
 QPoint Centred(QSize size)
@@ -100,7 +99,7 @@ private slots:
     void titleFollowsTheExecutablesName();
 };
 
-void TStartupTest::initTestCase() { QVERIFY2(QFile::exists(Executable()), "TROVANA_EXECUTABLE names no file"); }
+void TStartupTest::initTestCase() { QVERIFY_EXECUTABLE(); }
 
 // The whole start-up as the X server saw it: the splash comes, is drawn, and
 // goes before the board appears; the two are never mapped together.
@@ -152,24 +151,15 @@ void TStartupTest::splashIsOnTheScreenWhileTheBoardIsBuilt()
 {
     TWatchedSession watched;
     QVERIFY2(watched.Problem().isEmpty(), qPrintable(watched.Problem()));
-    QTemporaryDir handshakeFolder;
-    QVERIFY(handshakeFolder.isValid());
-    const QString stopped = handshakeFolder.filePath(QStringLiteral("stopped"));
-    const QString resume = handshakeFolder.filePath(QStringLiteral("resume"));
-
-    // gdb holds the program at the board's constructor until the test is done.
-    const QString handshake = QStringLiteral("shell touch '%1'; n=0; while [ ! -e '%2' ] && [ $n -lt 600 ]; "
-                                             "do sleep 0.05; n=$((n+1)); done")
-                                  .arg(stopped, resume);
-    const std::unique_ptr<QProcess> debugger = watched.Session.Start(
-        QStringLiteral("gdb"),
-        {QStringLiteral("-batch"), QStringLiteral("-nx"), QStringLiteral("-iex"),
-         QStringLiteral("set debuginfod enabled off"), QStringLiteral("-ex"),
-         QStringLiteral("set breakpoint pending on"), QStringLiteral("-ex"), QStringLiteral("break TGame::TGame"),
-         QStringLiteral("-ex"), QStringLiteral("run"), QStringLiteral("-ex"), handshake, QStringLiteral("-ex"),
-         QStringLiteral("kill"), QStringLiteral("--args"), Executable()});
+    // gdb holds the program at the board's constructor until the test is
+    // done, then ends it.
+    const TBoardHold hold(TBoardHold::TThen::End);
+    QVERIFY(!hold.Launcher().isEmpty());
+    const std::unique_ptr<QProcess> debugger
+        = watched.Session.Start(hold.Launcher().first(), hold.Launcher().mid(1) << Executable());
     QVERIFY2(debugger->state() == QProcess::Running, "gdb did not start");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stopped), 60000);
+    QVERIFY2(hold.WaitUntilHeld(60000),
+             qPrintable(TBoardHold::WhyNotHeld(debugger->readAllStandardOutput() + debugger->readAllStandardError())));
 
     const QList<quint32> splashes = MappedWindows(watched.Log, SplashCaption);
     QCOMPARE(splashes.size(), 1);
@@ -184,7 +174,7 @@ void TStartupTest::splashIsOnTheScreenWhileTheBoardIsBuilt()
                               QRegion(place), 5000);
 
     const QImage screen = watched.Session.Screenshot();
-    QFile(resume).open(QIODevice::WriteOnly); // lets gdb go on
+    hold.Release();
     QVERIFY(!screen.isNull());
 
     // The lid picture at its own size, centred in the image strip at (3, 3)

@@ -151,9 +151,9 @@ TSpeakingDesktop::~TSpeakingDesktop()
 
 bool TSpeakingDesktop::StartGame(QString& error)
 {
-    const QString program = qEnvironmentVariable("TROVANA_EXECUTABLE");
-    if (program.isEmpty()) {
-        error = QStringLiteral("TROVANA_EXECUTABLE names no program");
+    const QString program = RealProgram::Executable();
+    if (!RealProgram::ExecutableProblem().isEmpty()) {
+        error = RealProgram::ExecutableProblem();
         return false;
     }
     QProcessEnvironment bridgeOn;

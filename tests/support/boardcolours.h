@@ -1,5 +1,7 @@
 #pragma once
 
+#include "boardgeometry.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -31,6 +33,21 @@ constexpr TCodeColour CodeColours[CodeCount] = {
 // The words for the marks.
 constexpr const char* BlackMarkWord = "preto";
 constexpr const char* WhiteMarkWord = "branco";
+
+// The word for a code's colour, and for the colour of the bar's shape at a
+// place (0 to 5 from the left).
+inline QString CodeWord(int code) { return QString::fromUtf8(CodeColours[code].Word); }
+inline QString BarWord(int shape) { return CodeWord(Board::ColourBarShapes[shape].Code); }
+
+// Whether a name a screen reader gets tells a colour of the codes.
+inline bool NamesAColour(const QString& name)
+{
+    for (int code = 0; code < CodeCount; ++code) {
+        if (name.contains(CodeWord(code)))
+            return true;
+    }
+    return false;
+}
 
 // The word a screen reader should say of a fill seen on screen: a code's
 // colour or a mark; `empty` for silver, the empty fill.

@@ -56,3 +56,35 @@ void TBoardFixture::PlayTry(const QStringList& colourShapes, std::initializer_li
 }
 
 void TBoardFixture::Click(const QString& button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
+
+QStringList TBoardFixture::Snapshot() const
+{
+    const TGameState& state = Board->State();
+    QString codes;
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        codes += QString::number(state.Secret[slot]) + QString::number(state.EntryCodes[slot]);
+    QStringList picture{QStringLiteral("secret and entry %1 row %2 choices %3 slot %4 reseeds %5 board visible %6")
+                            .arg(codes)
+                            .arg(state.Row)
+                            .arg(state.ChoiceCount)
+                            .arg(state.SelectedSlot)
+                            .arg(Random.Reseeds())
+                            .arg(Board->isVisible())};
+    for (const QWidget* widget : Board->findChildren<QWidget*>()) {
+        if (widget->window() != Board.get())
+            continue; // the help window and the win message are the board's children too
+        const QRect place = widget->geometry();
+        QString line = QStringLiteral("%1 at %2,%3 %4x%5 visible %6 enabled %7")
+                           .arg(widget->objectName())
+                           .arg(place.x())
+                           .arg(place.y())
+                           .arg(place.width())
+                           .arg(place.height())
+                           .arg(widget->isVisibleTo(Board.get()))
+                           .arg(widget->isEnabled());
+        if (const auto* shape = qobject_cast<const TCircleShape*>(widget))
+            line += QStringLiteral(" fill %1 outline %2").arg(shape->brushColor().name(), shape->penColor().name());
+        picture << line;
+    }
+    return picture;
+}

@@ -42,6 +42,15 @@ struct TBoardFixture {
     // the holes come from `holeDraws` (four draws of 4), as the source is told.
     void PlayTry(const QStringList& colourShapes, std::initializer_list<int> holeDraws = {0, 1, 2, 3});
     void Click(const QString& button);
+
+    // Everything of the board and the game behind it that an input could
+    // change, one line each: the game's state (the hidden code, the entry
+    // row, the choices, the reseeds of the source), the board's visibility,
+    // and every component of the board window with its place, visibility,
+    // enabled state and, for a circle, its fill and outline. Two snapshots
+    // alike: the input changed nothing. (A test of the real program sees the
+    // board from outside only: BoardView::GameFace.)
+    QStringList Snapshot() const;
 };
 
 // The colour shape of a code.

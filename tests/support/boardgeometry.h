@@ -65,6 +65,10 @@ struct TColourShapePlace {
     int Left;
 };
 constexpr TColourShapePlace ColourBarShapes[6] = {{5, 5}, {2, 32}, {3, 59}, {4, 87}, {0, 114}, {1, 141}};
+// The bar's shapes by their colours, 0 to 5 from the left.
+namespace BarShape {
+constexpr int Aqua = 0, Lime = 1, Red = 2, Fuchsia = 3, Blue = 4, Yellow = 5;
+}
 constexpr QRect ColourShapeAt(int row, int shape)
 {
     return {ColourBarLeft + ColourBarShapes[shape].Left, ColourBarTop(row) + ColourShapeTop, ColourShapeSize,

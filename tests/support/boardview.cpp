@@ -25,17 +25,12 @@ int CaptionInk(const QImage& view, const QRect& button)
     const QRect inside = button.adjusted(4, 4, -4, -4);
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         for (int x = inside.left(); x <= inside.right(); ++x)
-            darkest = qMin(darkest, qGray(PixelAt(view, {x, y})));
+            darkest = qMin(darkest, qGray(ColourSeenAt(view, {x, y})));
     }
     return darkest;
 }
 
 } // namespace
-
-QRgb PixelAt(const QImage& view, QPoint point)
-{
-    return view.rect().contains(point) ? (view.pixel(point) | 0xff000000u) : 0u;
-}
 
 QString Where(QPoint point) { return QStringLiteral("(%1, %2)").arg(point.x()).arg(point.y()); }
 
@@ -69,7 +64,7 @@ QStringList Mismatches(const QImage& view, const QList<TProbe>& probes)
 {
     QStringList wrong;
     for (const TProbe& probe : probes) {
-        const QRgb seen = PixelAt(view, probe.at);
+        const QRgb seen = ColourSeenAt(view, probe.at);
         if (probe.colours.contains(seen) == probe.unlike) {
             QStringList names;
             for (QRgb colour : probe.colours)
@@ -133,7 +128,7 @@ int CountHoles(const QImage& view, int row, QRgb colour)
 {
     int count = 0;
     for (int hole = 1; hole <= SlotCount; ++hole)
-        count += PixelAt(view, HoleCentre(row, hole)) == colour ? 1 : 0;
+        count += ColourSeenAt(view, HoleCentre(row, hole)) == colour ? 1 : 0;
     return count;
 }
 
@@ -154,7 +149,7 @@ QStringList CodeUncovered(const QImage& view)
     QStringList wrong;
     QList<QRgb> seen;
     for (int slot = 1; slot <= SlotCount; ++slot) {
-        const QRgb colour = PixelAt(view, HiddenPegCentre(slot));
+        const QRgb colour = ColourSeenAt(view, HiddenPegCentre(slot));
         if (!IsPegColour(colour) || seen.contains(colour))
             wrong << QStringLiteral("hidden peg %1 at %2 shows %3, expected a peg colour not shown by another")
                          .arg(slot)
@@ -168,10 +163,10 @@ QStringList SameAs(const QImage& view, const QImage& earlier, const QList<QPoint
 {
     QStringList wrong;
     for (const QPoint& point : points) {
-        if (PixelAt(view, point) != PixelAt(earlier, point))
+        if (ColourSeenAt(view, point) != ColourSeenAt(earlier, point))
             wrong << QStringLiteral("%1 at %2 shows %3, was %4")
-                         .arg(what, Where(point), ColourName(PixelAt(view, point)),
-                              ColourName(PixelAt(earlier, point)));
+                         .arg(what, Where(point), ColourName(ColourSeenAt(view, point)),
+                              ColourName(ColourSeenAt(earlier, point)));
     }
     return wrong;
 }
@@ -185,7 +180,7 @@ std::optional<int> CurrentRow(const QImage& view)
     for (int row = 1; row <= RowCount; ++row) {
         int shapes = 0;
         for (int shape = 0; shape < ColourShapeCount; ++shape)
-            shapes += PixelAt(view, ColourShapeCentre(row, shape)) == ShapeColour(shape) ? 1 : 0;
+            shapes += ColourSeenAt(view, ColourShapeCentre(row, shape)) == ShapeColour(shape) ? 1 : 0;
         if (shapes == ColourShapeCount)
             rows << row;
     }
@@ -195,7 +190,7 @@ std::optional<int> CurrentRow(const QImage& view)
         return 0;
     const int row = rows.first();
     for (int slot = 1; slot <= SlotCount; ++slot) {
-        const QRgb fill = PixelAt(view, EntrySlotCentre(row, slot));
+        const QRgb fill = ColourSeenAt(view, EntrySlotCentre(row, slot));
         if (fill != SilverRgb && !IsPegColour(fill))
             return std::nullopt;
     }
@@ -206,11 +201,11 @@ QList<QRgb> GameFace(const QImage& view, int row)
 {
     QList<QRgb> face;
     for (int slot = 1; slot <= SlotCount; ++slot)
-        face << PixelAt(view, EntrySlotCentre(row, slot));
+        face << ColourSeenAt(view, EntrySlotCentre(row, slot));
     for (int shape = 0; shape < ColourShapeCount; ++shape)
-        face << PixelAt(view, ColourShapeCentre(row, shape));
+        face << ColourSeenAt(view, ColourShapeCentre(row, shape));
     for (int slot = 1; slot <= SlotCount; ++slot)
-        face << PixelAt(view, HiddenPegCentre(slot));
+        face << ColourSeenAt(view, HiddenPegCentre(slot));
     return face;
 }
 

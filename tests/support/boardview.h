@@ -18,8 +18,7 @@
 // or dark they are.
 namespace BoardView {
 
-// The pixel at a place of the picture, opaque; 0 outside it.
-QRgb PixelAt(const QImage& view, QPoint point);
+// The pixel at a place of the picture is ColourSeenAt (boardcolours.h).
 // "(x, y)", for messages.
 QString Where(QPoint point);
 

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSize>
 #include <QString>
+#include <QTest>
+
+#include <array>
+#include <optional>
 
 // The built program as the tests that run it on a display see it from
 // outside: its windows' captions, the screen it is given, how long it may
@@ -33,6 +38,37 @@ constexpr QSize SplashSize(172, 69);
 inline const char* const WaylandPlatformLibrary = "libQt6WaylandClient";
 inline const char* const X11PlatformLibrary = "libQt6XcbQpa";
 
+// The program under test: the build names it in TROVANA_EXECUTABLE for every
+// test of the real program, the game as it ships or the sanitized one.
+inline QString Executable() { return qEnvironmentVariable("TROVANA_EXECUTABLE"); }
+
+// Why Executable() cannot be started, or nothing.
+inline QString ExecutableProblem()
+{
+    if (Executable().isEmpty())
+        return QStringLiteral("TROVANA_EXECUTABLE is not set: run the test through ctest");
+    if (!QFileInfo(Executable()).isExecutable())
+        return QStringLiteral("TROVANA_EXECUTABLE names no program: %1 (is it built?)").arg(Executable());
+    return {};
+}
+
+// The hidden code of the last game the program started, by colour code, from
+// the log of the sanitized test program ("presslog <ms> code - 1 2 3 4");
+// nothing if the log holds none.
+inline std::optional<std::array<int, 4>> LastHiddenCode(const QString& log)
+{
+    static const QRegularExpression line(QStringLiteral("^presslog \\d+ code - (\\d) (\\d) (\\d) (\\d)$"),
+                                         QRegularExpression::MultilineOption);
+    std::optional<std::array<int, 4>> last;
+    for (auto match = line.globalMatch(log); match.hasNext();) {
+        const auto found = match.next();
+        last = std::array<int, 4>{};
+        for (int slot = 0; slot < 4; ++slot)
+            (*last)[size_t(slot)] = found.captured(slot + 1).toInt();
+    }
+    return last;
+}
+
 // A regular expression that matches this caption and nothing else.
 inline QString CaptionPattern(const QString& caption)
 {
@@ -40,3 +76,7 @@ inline QString CaptionPattern(const QString& caption)
 }
 
 } // namespace RealProgram
+
+// Fails the test at once if the program under test cannot be started.
+#define QVERIFY_EXECUTABLE()                                                                                           \
+    QVERIFY2(RealProgram::ExecutableProblem().isEmpty(), qPrintable(RealProgram::ExecutableProblem()))

@@ -36,38 +36,12 @@ const QString& BoardTitle = RealProgram::BoardCaption;
 const QString& SplashTitle = RealProgram::SplashCaption;
 const QString& HelpTitle = RealProgram::HelpCaption;
 
-// The bottom row's places, where the colour bar and the entry row stand in
-// a fresh game.
-QPoint BarShapeCentre(int shape) { return Board::Middle(Board::ColourShapeAt(1, shape)); }
-QRgb BarColour(int shape) { return CodeColours[Board::ColourBarShapes[shape].Code].Rgb; }
-QPoint EntrySlotCentre(int slot) { return Board::Middle(Board::EntrySlot(1, slot)); }
-// The top of an entry slot's outline, where the pen covers nearly the whole pixel.
-QPoint EntrySlotRim(int slot) { return EntrySlotCentre(slot) - QPoint(0, Board::EntrySlotSize / 2); }
-QPoint HiddenPegCentre(int slot) { return Board::Middle(Board::HiddenPeg(slot)); }
-constexpr QPoint HelpButtonCentre = Board::Middle(Board::HelpButton);
-
-using BoardView::PixelAt;
-
-using TFills = std::array<QRgb, SlotCount>;
-constexpr TFills AllSilver = {SilverRgb, SilverRgb, SilverRgb, SilverRgb};
+using namespace BoardView;
 
 // A fresh try: the colour bar over the bottom row, the entry slots as given.
 QStringList TryLooks(const QImage& view, const TFills& entry)
 {
-    QStringList wrong;
-    for (int shape = 0; shape < int(std::size(Board::ColourBarShapes)); ++shape) {
-        if (PixelAt(view, BarShapeCentre(shape)) != BarColour(shape))
-            wrong << QStringLiteral("colour bar shape %1 shows %2, expected %3")
-                         .arg(shape + 1)
-                         .arg(ColourName(PixelAt(view, BarShapeCentre(shape))), ColourName(BarColour(shape)));
-    }
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        if (PixelAt(view, EntrySlotCentre(slot)) != entry[slot - 1])
-            wrong << QStringLiteral("entry slot %1 shows %2, expected %3")
-                         .arg(slot)
-                         .arg(ColourName(PixelAt(view, EntrySlotCentre(slot))), ColourName(entry[slot - 1]));
-    }
-    return wrong;
+    return Mismatches(view, ColourBarAbove(1) + EntryRowOver(1, entry));
 }
 
 // A game has started: as built, the hidden pegs stand silver in front of
@@ -77,12 +51,12 @@ QStringList GameStarted(const QImage& view)
 {
     QStringList wrong;
     for (int slot = 1; slot <= SlotCount; ++slot) {
-        if (PixelAt(view, HiddenPegCentre(slot)) == SilverRgb)
+        if (ColourSeenAt(view, HiddenPegCentre(slot)) == SilverRgb)
             wrong << QStringLiteral("hidden peg %1 stands silver in front of the lid").arg(slot);
     }
     for (int slot = 1; slot <= SlotCount; ++slot) {
         const bool selected = slot == 1;
-        const int grey = qGray(PixelAt(view, EntrySlotRim(slot)));
+        const int grey = qGray(ColourSeenAt(view, EntrySlotRim(1, slot)));
         if (selected ? grey < 200 : grey > 100)
             wrong << QStringLiteral("entry slot %1's outline is grey %2, expected %3")
                          .arg(slot)
@@ -92,36 +66,10 @@ QStringList GameStarted(const QImage& view)
     return wrong;
 }
 
-// The hidden code in view: four different colours of the colour bar.
-QStringList CodeUncovered(const QImage& view)
-{
-    QStringList wrong;
-    QList<QRgb> seen;
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        const QRgb colour = PixelAt(view, HiddenPegCentre(slot));
-        const bool peg = std::any_of(std::begin(CodeColours), std::end(CodeColours),
-                                     [colour](const TCodeColour& code) { return code.Rgb == colour; });
-        if (!peg || seen.contains(colour))
-            wrong << QStringLiteral("hidden peg %1 shows %2, expected a peg colour not shown by another")
-                         .arg(slot)
-                         .arg(ColourName(colour));
-        seen << colour;
-    }
-    return wrong;
-}
-
 // The lid covers the code again: the hidden pegs' places look as in the first game.
 QStringList CodeCovered(const QImage& view, const QImage& fresh)
 {
-    QStringList wrong;
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        const QPoint at = HiddenPegCentre(slot);
-        if (PixelAt(view, at) != PixelAt(fresh, at))
-            wrong << QStringLiteral("hidden peg %1's place shows %2, the lid there is %3")
-                         .arg(slot)
-                         .arg(ColourName(PixelAt(view, at)), ColourName(PixelAt(fresh, at)));
-    }
-    return wrong;
+    return SameAs(view, fresh, HiddenPegCentres(), QStringLiteral("the lid over a hidden peg"));
 }
 
 // What the compositor reported of the windows, in order: each window when
@@ -201,9 +149,8 @@ bool TestWayland::WaitForWindow(const QString& title, bool present) const
 
 void TestWayland::initTestCase()
 {
-    const QString executable = qEnvironmentVariable("TROVANA_EXECUTABLE");
+    QVERIFY_EXECUTABLE();
     const QString pointer = qEnvironmentVariable("TROVANA_WLCLICK");
-    QVERIFY2(QFileInfo(executable).isExecutable(), "TROVANA_EXECUTABLE names no program");
     QVERIFY2(QFileInfo(pointer).isExecutable(), "TROVANA_WLCLICK names no program");
 
     session_ = std::make_unique<TSwaySession>(pointer);
@@ -212,7 +159,7 @@ void TestWayland::initTestCase()
     QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
 
     // The copy keeps the executable's name, which gives the window titles.
-    const auto game = session_->Install(executable, QStringLiteral("trovana"));
+    const auto game = session_->Install(RealProgram::Executable(), QStringLiteral("trovana"));
     QVERIFY2(game, qPrintable(session_->Error()));
     QElapsedTimer clock;
     clock.start();
@@ -288,12 +235,14 @@ void TestWayland::noGraphicsLibraryMapped()
 // each with a colour of the colour bar.
 void TestWayland::playWithTheMouse()
 {
-    QVERIFY(Press(EntrySlotCentre(2)));
-    QVERIFY(Press(BarShapeCentre(1)));
-    QVERIFY_VIEW([](const QImage& view) { return TryLooks(view, {SilverRgb, BarColour(1), SilverRgb, SilverRgb}); });
-    QVERIFY(Press(EntrySlotCentre(1)));
-    QVERIFY(Press(BarShapeCentre(0)));
-    QVERIFY_VIEW([](const QImage& view) { return TryLooks(view, {BarColour(0), BarColour(1), SilverRgb, SilverRgb}); });
+    QVERIFY(Press(EntrySlotCentre(1, 2)));
+    QVERIFY(Press(ColourShapeCentre(1, 1)));
+    QVERIFY_VIEW([](const QImage& view) { return TryLooks(view, {SilverRgb, ShapeColour(1), SilverRgb, SilverRgb}); });
+    QVERIFY(Press(EntrySlotCentre(1, 1)));
+    QVERIFY(Press(ColourShapeCentre(1, 0)));
+    QVERIFY_VIEW([](const QImage& view) {
+        return TryLooks(view, {ShapeColour(0), ShapeColour(1), SilverRgb, SilverRgb});
+    });
 }
 
 void TestWayland::giveUpWithAltD()
@@ -316,7 +265,7 @@ void TestWayland::newGameWithAltN()
 // it, and the board takes keys again.
 void TestWayland::helpOpensAndCloses()
 {
-    QVERIFY(Press(HelpButtonCentre));
+    QVERIFY(Press(Board::Middle(Board::HelpButton)));
     QVERIFY2(WaitForWindow(HelpTitle, true), "the help window did not open");
     const auto help = session_->Window(HelpTitle);
     QVERIFY(help);

@@ -5,6 +5,7 @@
 //
 // The seed is printed; REALSOAK_SEED=<seed> replays a run, REALSOAK_EVENTS
 // sets its length.
+#include "realprogram.h"
 #include "realsoak.h"
 #include "swaygame.h"
 #include "swaysession.h"
@@ -21,9 +22,9 @@ private slots:
 
 void TWaylandSoakTest::randomSession()
 {
-    const QString program = qEnvironmentVariable("TROVANA_EXECUTABLE");
+    QVERIFY_EXECUTABLE();
+    const QString program = RealProgram::Executable();
     const QString pointer = qEnvironmentVariable("TROVANA_WLCLICK");
-    QVERIFY2(QFileInfo(program).isExecutable(), "TROVANA_EXECUTABLE names no program");
     QVERIFY2(QFileInfo(pointer).isExecutable(), "TROVANA_WLCLICK names no program");
     TSwaySession session(pointer);
     if (!session.CannotRun().isEmpty())

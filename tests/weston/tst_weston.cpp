@@ -165,7 +165,7 @@ TTracedGame StartTraced(const TWestonSession& session)
 {
     QProcessEnvironment traced;
     traced.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
-    return {session.Start(qEnvironmentVariable("TROVANA_EXECUTABLE"), {}, traced), {}};
+    return {session.Start(RealProgram::Executable(), {}, traced), {}};
 }
 
 // The screen as the board's own pixels: a screen at scale 2 read at every
@@ -214,8 +214,7 @@ void TestWeston::Keep(const QImage& seen, const QString& name) const
 
 void TestWeston::initTestCase()
 {
-    QVERIFY2(QFileInfo(qEnvironmentVariable("TROVANA_EXECUTABLE")).isExecutable(),
-             "TROVANA_EXECUTABLE names no program");
+    QVERIFY_EXECUTABLE();
     const TWestonSession probe;
     if (!probe.CannotRun().isEmpty())
         QSKIP(qPrintable(QStringLiteral("no weston session here: ") + probe.CannotRun()));
