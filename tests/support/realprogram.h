@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 #include <QSize>
 #include <QString>
-#include <QTest>
 
 #include <array>
 #include <optional>
@@ -77,6 +76,8 @@ inline QString CaptionPattern(const QString& caption)
 
 } // namespace RealProgram
 
-// Fails the test at once if the program under test cannot be started.
+// Fails the test at once if the program under test cannot be started (a
+// test's own QTest gives QVERIFY2: this header stays free of Qt Test, for the
+// benchmark's yardstick).
 #define QVERIFY_EXECUTABLE()                                                                                           \
     QVERIFY2(RealProgram::ExecutableProblem().isEmpty(), qPrintable(RealProgram::ExecutableProblem()))
