@@ -14,5 +14,8 @@ class QWidget;
 // advance): moving a window that is made already costs round trips to the X
 // server, as Qt reads the new place back. `hints`, if given, are set on the
 // window once: before the manager is asked for the frame, which may depend
-// on them, or else once the window has its place.
+// on them, or else once the window has its place. A window manager that
+// tells the frame only once it has framed the window (and before any other
+// window of ours) has the window centred as if frameless first, and moved
+// to its place as soon as the frame is known.
 void CentreOnScreen(QWidget* window, void (*hints)(QWidget*) = nullptr);
