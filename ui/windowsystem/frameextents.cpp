@@ -17,6 +17,8 @@ namespace {
 constexpr int LongestWaitForExtentsMs = 200;
 // Set once the manager has left a request unanswered.
 bool managerLeavesRequestsUnanswered = false;
+// The frame the manager last set on a window of ours, once it had mapped it.
+QMargins lastFrameTold;
 
 // _NET_FRAME_EXTENTS: left, right, top, bottom.
 std::optional<QMargins> ExtentsProperty(const TX11Display& display, xcb_window_t window, xcb_atom_t extents)
@@ -94,6 +96,8 @@ public:
     }
     ~TFrameWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
+    bool Done() const { return done_; }
+
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
         if (done_ || eventType != "xcb_generic_event_t")
@@ -106,6 +110,7 @@ public:
             return false;
         if (const std::optional<QMargins> frame = ExtentsProperty(display_, window_, extents_)) {
             done_ = true;
+            lastFrameTold = *frame;
             framed_(*frame);
             deleteLater();
         }
@@ -150,3 +155,14 @@ void WhenFramed(QWidget* window, const std::function<void(QMargins)>& framed)
     if (const std::optional<TX11Display> display = TX11Display::OfApplication())
         new TFrameWatch(window, *display, framed);
 }
+
+bool AwaitingFrame(const QWidget* window)
+{
+    for (const QObject* child : window->children()) {
+        if (const auto* watch = dynamic_cast<const TFrameWatch*>(child); watch && !watch->Done())
+            return true;
+    }
+    return false;
+}
+
+QMargins LastFrameTold() { return lastFrameTold; }

@@ -27,3 +27,11 @@ std::optional<QMargins> ExpectedFrame(QWidget* window, const std::function<void(
 // sets it on the window, after mapping it; never if the manager never does,
 // nor once the window is gone.
 void WhenFramed(QWidget* window, const std::function<void(QMargins)>& framed);
+
+// The frame that the manager last set on a window of ours once it had mapped
+// it, as WhenFramed() saw it: the best guess at the next window's frame
+// while no window of ours is framed; none before.
+QMargins LastFrameTold();
+
+// Whether WhenFramed() still waits for the window's frame.
+bool AwaitingFrame(const QWidget* window);

@@ -31,8 +31,9 @@ void CentreOnScreen(QWidget* window, void (*hints)(QWidget*))
     if (screen) {
         const QRect area = screen->geometry();
         const std::optional<QMargins> frame = ExpectedFrame(window, hintOnce);
-        window->setGeometry(CentredPlace(area, window->size(), frame.value_or(QMargins())));
-        // A frame told only once the window is mapped moves it there.
+        // A frame told only once the window is mapped moves it there, if an
+        // earlier window's frame did not place it right.
+        window->setGeometry(CentredPlace(area, window->size(), frame.value_or(LastFrameTold())));
         if (!frame)
             WhenFramed(window, [window, area](QMargins known) {
                 window->setGeometry(CentredPlace(area, window->size(), known));

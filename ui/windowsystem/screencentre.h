@@ -15,7 +15,8 @@ class QWidget;
 // server, as Qt reads the new place back. `hints`, if given, are set on the
 // window once: before the manager is asked for the frame, which may depend
 // on them, or else once the window has its place. A window manager that
-// tells the frame only once it has framed the window (and before any other
-// window of ours) has the window centred as if frameless first, and moved
-// to its place as soon as the frame is known.
+// tells the frame only once it has framed the window, while no other
+// window of ours is framed, has the window centred by the frame it last
+// told (none at first), and moved to its place as soon as its own frame is
+// known, if that differs.
 void CentreOnScreen(QWidget* window, void (*hints)(QWidget*) = nullptr);
