@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -44,13 +45,25 @@ protected:
         case QEvent::MouseButtonDblClick: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             Write(event->type() == QEvent::MouseButtonRelease ? "release" : "press", widget,
-                  QStringLiteral(" button %1 held %2 modifiers %3 double %4")
+                  QStringLiteral(" button %1 held %2 modifiers %3 double %4 time %5")
                       .arg(int(mouse->button()))
                       .arg(int(mouse->buttons()))
                       .arg(int(mouse->modifiers()))
-                      .arg(event->type() == QEvent::MouseButtonDblClick ? 1 : 0));
+                      .arg(event->type() == QEvent::MouseButtonDblClick ? 1 : 0)
+                      .arg(mouse->timestamp()));
             break;
         }
+        case QEvent::ShortcutOverride:
+            // Once, where the key lands: Qt passes it on to the parents.
+            if (widget->hasFocus()) {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                Write("key", widget,
+                      QStringLiteral(" key %1 modifiers %2 time %3")
+                          .arg(key->key())
+                          .arg(int(key->modifiers()))
+                          .arg(key->timestamp()));
+            }
+            break;
         case QEvent::Show:
         case QEvent::Hide:
             if (widget->isWindow())

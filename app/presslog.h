@@ -7,9 +7,11 @@ class QApplication;
 class TGame;
 
 // For the tests that play the built program from outside: writes every mouse
-// press and release a widget gets, every click of a button, and every window
-// shown or hidden, to standard error, so that a test can tell a press that never came from one
-// the program did not act on. Built into the sanitized test program only.
+// press and release a widget gets, every click of a button, every key the
+// focused widget gets, with the window system's time of each, and every
+// window shown or hidden, to standard error, so that a test can tell a press
+// that never came from one the program did not act on, and in which order
+// input was made. Built into the sanitized test program only.
 void InstallPressLog(QApplication& application);
 
 // The source of chance of the sanitized test program: the program's own

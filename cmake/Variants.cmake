@@ -5,18 +5,21 @@
 set(TROVANA_WARNINGS -Wall -Wextra -Wpedantic)
 # -O1, as AddressSanitizer advises: whole stacks in its reports, and the
 # sanitized half of the build compiles in a third less time than at -O2.
-# Line tables (-g1) are all its reports need; the debugger reads the
-# variables of the game as it ships.
+# Line tables (-g1) are all its reports need.
+#
+# The slow build (the "slow" preset of CMakePresets.json) takes -O0 instead,
+# for the sanitized half and the test code alike: the program as a slow
+# computer runs it, the tests as slow as it.
+set(TROVANA_SANITIZED_OPTIMIZATION "-O1" CACHE STRING "Optimisation of the sanitized half and of the test code")
 set(TROVANA_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-set(TROVANA_SANITIZE_COMPILE_FLAGS -O1 -g1 ${TROVANA_SANITIZE_FLAGS})
+set(TROVANA_SANITIZE_COMPILE_FLAGS ${TROVANA_SANITIZED_OPTIMIZATION} -g1 ${TROVANA_SANITIZE_FLAGS})
 # Test code keeps its asserts whatever the build type. It is compiled at -O1
 # with line tables only: a third less time than -O2 with full debugging
-# information, which only the program's own code needs (tests read the
-# running game's variables through gdb), while backtraces keep their lines
-# and the soak runs stay quick. Qt Test's build and source folders of a test
+# information, while backtraces keep their lines and the soak runs stay
+# quick. Qt Test's build and source folders of a test
 # (for QFINDTESTDATA, which no test uses) are taken back, so that every test
 # sees the same macros and can share one precompiled Qt Test.
-set(TROVANA_TEST_COMPILE_FLAGS -O1 -g1 -UNDEBUG -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+set(TROVANA_TEST_COMPILE_FLAGS ${TROVANA_SANITIZED_OPTIMIZATION} -g1 -UNDEBUG -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 
 set(TROVANA_VARIANTS "plain")
 if(BUILD_TESTING AND TROVANA_SANITIZED_TESTS)

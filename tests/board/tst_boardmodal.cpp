@@ -5,6 +5,7 @@
 // inside its loop; a board destroyed while such a window runs its loop
 // leaves nothing behind that the handler that opened it would touch.
 #include "boardfixture.h"
+#include "inputclock.h"
 #include "windows/help.h"
 
 #include <QAbstractButton>
@@ -81,8 +82,9 @@ void TBoardModalTest::letterRightBeforeModalIsDropped_data() { ModalLetterRows()
 
 // The letter reaches the board first, its button shows pressed, and the
 // click that opens the modal window follows at once, before the letter's
-// click is due: that click is dropped, not run inside the modal loop nor
-// after it.
+// click is due, yet it was made before the letter (a window manager held
+// the press back): the letter's click is dropped, not run inside the modal
+// loop nor after it.
 void TBoardModalTest::letterRightBeforeModalIsDropped()
 {
     QFETCH(TModal, modal);
@@ -99,8 +101,9 @@ void TBoardModalTest::letterRightBeforeModalIsDropped()
             later = f.Snapshot();
         },
         [](QWidget* open) { open->close(); });
+    TKeyClock clock;
     QTest::keyClick(f.Board->windowHandle(), Qt::Key(key), Qt::AltModifier);
-    QTest::mouseClick(opening, Qt::LeftButton);
+    ClickMadeAt(opening, clock.Last() - 30);
 
     QVERIFY(watch.Done());
     QCOMPARE(later, atOpen);

@@ -2,8 +2,10 @@
 // sanitized build of the program:
 // - "&Submeter" and "&Sair" share their S; Alt+S submits the try while
 //   "Submeter" is enabled and leaves the game while it is disabled;
-// - a letter and the click on "Ajuda" sent at once, in either order, leave
-//   the help window showing and the board as it was.
+// - the click on "Ajuda" and a letter sent at once, the click first, leave
+//   the help window showing and the board as it was;
+// - a letter and the click on "Ajuda" sent at once, the letter first: the
+//   letter's click comes first, as it was typed.
 #include "boardcolours.h"
 #include "boardgeometry.h"
 #include "boardview.h"
@@ -43,6 +45,8 @@ private slots:
     void sharedLetterSubmitsWhileEnabled();
     void letterAndHelpClickAtOnce_data();
     void letterAndHelpClickAtOnce();
+    void letterThenHelpClickAtOnce_data();
+    void letterThenHelpClickAtOnce();
     void sharedLetterLeavesWhileDisabled();
 
 private:
@@ -118,34 +122,27 @@ void TRealKeysTest::letterAndHelpClickAtOnce_data()
 {
     QTest::addColumn<QString>("letter");
     QTest::addColumn<bool>("fullTry");
-    QTest::addColumn<bool>("letterFirst");
-    QTest::newRow("Ajuda, Alt+S, Submeter enabled") << "alt+s" << true << false;
-    QTest::newRow("Ajuda, Alt+S, Submeter disabled") << "alt+s" << false << false;
-    QTest::newRow("Ajuda, Alt+N") << "alt+n" << true << false;
-    QTest::newRow("Ajuda, Alt+D") << "alt+d" << false << false;
-    QTest::newRow("Alt+S, Ajuda, Submeter disabled") << "alt+s" << false << true;
-    QTest::newRow("Alt+N, Ajuda") << "alt+n" << true << true;
+    QTest::newRow("Ajuda, Alt+S, Submeter enabled") << "alt+s" << true;
+    QTest::newRow("Ajuda, Alt+S, Submeter disabled") << "alt+s" << false;
+    QTest::newRow("Ajuda, Alt+N") << "alt+n" << true;
+    QTest::newRow("Ajuda, Alt+D") << "alt+d" << false;
 }
 
-// The click on "Ajuda" and the letter go out at once, one right behind the
-// other: the letter may be handled after the click, or before it (also when
-// typed after it: the window manager holds a press back while it decides on
-// the focus, and keys overtake it), yet before the button it names is
-// clicked. Repeated, because the timing varies. Each time the help window
-// shows, the program runs on, and once the help window is closed the board
-// is as it was.
+// The click on "Ajuda" and the letter go out at once, the letter right
+// behind the click: the letter may be handled after the click, or before it
+// (the window manager holds a press back while it decides on the focus, and
+// keys overtake it), yet before the button it names is clicked. Repeated,
+// because the timing varies. Each time the help window shows, the program
+// runs on, and once the help window is closed the board is as it was.
 //
-// A letter's click comes a moment after the letter (the button shows
-// pressed first). When the letter goes first and the click on "Ajuda"
-// reaches the program only after that moment, as on a busy machine, the
-// letter's button has been clicked before: "Sair" then rightly ends the
-// program. The press log tells such a try, which proves nothing, from a
-// fault: the program must not end once it has had the click on "Ajuda".
+// Should the click on "Ajuda" reach the program only after the letter's
+// click, as on a busy machine, "Sair" has rightly ended the program first.
+// The press log tells such a try, which proves nothing, from a fault: the
+// program must not end once it has had the click on "Ajuda".
 void TRealKeysTest::letterAndHelpClickAtOnce()
 {
     QFETCH(QString, letter);
     QFETCH(bool, fullTry);
-    QFETCH(bool, letterFirst);
     const auto prepare = [&] {
         if (!game_->IsRunning())
             QVERIFY2(game_->Start(RealProgram::Executable()), qPrintable(game_->Error()));
@@ -181,7 +178,7 @@ void TRealKeysTest::letterAndHelpClickAtOnce()
         const QStringList click{QStringLiteral("mousemove"), QString::number(help.x()), QString::number(help.y()),
                                 QStringLiteral("click"), QStringLiteral("1")};
         const QStringList key{QStringLiteral("key"), letter};
-        QVERIFY(game_->XDoTool(letterFirst ? key + click : click + key));
+        QVERIFY(game_->XDoTool(click + key));
         QTRY_VERIFY_WITH_TIMEOUT(!game_->Windows(HelpCaption).isEmpty() || !game_->IsRunning(), WaitMs);
         if (!game_->IsRunning()) {
             QCOMPARE(game_->WaitForExit(WaitMs), std::optional<int>(0));
@@ -221,6 +218,51 @@ void TRealKeysTest::letterAndHelpClickAtOnce()
         QTRY_COMPARE_WITH_TIMEOUT(GameFace(game_->View(), 1), before, WaitMs);
     }
     QVERIFY(game_->IsRunning());
+}
+
+void TRealKeysTest::letterThenHelpClickAtOnce_data()
+{
+    QTest::addColumn<QString>("letter");
+    QTest::newRow("Alt+S with Submeter disabled, Ajuda: the program ends") << "alt+s";
+    QTest::newRow("Alt+N after a full try, Ajuda: a new game behind the help window") << "alt+n";
+}
+
+// The letter and the click on "Ajuda" go out at once, the letter first: it
+// is handled first, though its button shows pressed for a moment before its
+// click and the click on "Ajuda" reaches the program within that moment.
+// "Sair" ends the program, and "Ajuda" is not clicked; "Novo Jogo" starts a
+// new game, and the help window shows over it.
+void TRealKeysTest::letterThenHelpClickAtOnce()
+{
+    QFETCH(QString, letter);
+    const bool leaves = letter == QStringLiteral("alt+s");
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        if (!game_->IsRunning())
+            QVERIFY2(game_->Start(RealProgram::Executable()), qPrintable(game_->Error()));
+        QVERIFY(game_->Press(Middle(NovoJogoButton)));
+        QCOMPARE(WaitForRow([](int r) { return r == 1; }), std::optional<int>(1));
+        const QList<QRgb> newGame = GameFace(game_->View(), 1);
+        if (leaves)
+            QVERIFY(game_->Press(Middle(EntrySlot(1, 2))));
+        else
+            PaintTry(1);
+        const auto helpPresses = [this] { return game_->Log().count(QStringLiteral("press sbHelp ")); };
+        const qsizetype pressesBefore = helpPresses();
+        const QPoint help = game_->OnScreen(Middle(HelpButton));
+        QVERIFY(game_->XDoTool({QStringLiteral("key"), letter, QStringLiteral("mousemove"), QString::number(help.x()),
+                                QString::number(help.y()), QStringLiteral("click"), QStringLiteral("1")}));
+        if (leaves) {
+            QCOMPARE(game_->WaitForExit(WaitMs), std::optional<int>(0));
+            QVERIFY2(game_->SanitizerReports().isEmpty(), qPrintable(game_->Log()));
+            QVERIFY2(helpPresses() == pressesBefore,
+                     qPrintable(QStringLiteral("\"Ajuda\" got the press after \"Sair\": ") + game_->Log()));
+            continue;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(game_->Windows(HelpCaption).size() == 1, WaitMs);
+        QVERIFY(session_->RequestClose(game_->Windows(HelpCaption).first()));
+        QTRY_VERIFY_WITH_TIMEOUT(game_->Windows(HelpCaption).isEmpty(), WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(GameFace(game_->View(), 1), newGame, WaitMs);
+    }
 }
 
 // After giving up "Submeter" is disabled and passes the letter on to "Sair":

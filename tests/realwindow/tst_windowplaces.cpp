@@ -2,8 +2,10 @@
 // the board, the help window and the win message, each centred on the
 // screen by its outer size, the window manager's frame included
 // (_NET_FRAME_EXTENTS), and by its client area where no window manager runs.
-// Under the window manager, the splash asks for a caption without buttons
-// and the win message is wide enough to show its whole caption.
+// Under openbox, the splash asks for a caption without buttons and the win
+// message is wide enough to show its whole caption. Under a manager that
+// tells a window's frame only once it has mapped the window (latewm, as
+// fluxbox does), the windows land in the same places.
 //
 // gdb holds the program while the splash is up. The test wins at the first
 // try, as a player who guessed right would, with the hidden code from the
@@ -95,6 +97,7 @@ private:
     // that outer place.
     QRect CheckCentred(const TXSession& session, qulonglong window, const QString& name, bool framed);
     void Save(const TXSession& session, const QString& name, QRect place);
+    static std::unique_ptr<QProcess> StartManager(const TXSession& session, const QString& manager);
 };
 
 QRect TWindowPlacesTest::CheckCentred(const TXSession& session, qulonglong window, const QString& name, bool framed)
@@ -147,20 +150,39 @@ void TWindowPlacesTest::Save(const TXSession& session, const QString& name, QRec
 
 void TWindowPlacesTest::everyWindowCentred_data()
 {
-    QTest::addColumn<bool>("withManager");
-    QTest::newRow("openbox") << true;
-    QTest::newRow("no window manager") << false;
+    QTest::addColumn<QString>("manager");
+    QTest::newRow("openbox") << "openbox";
+    QTest::newRow("a manager that frames late") << "latewm";
+    QTest::newRow("no window manager") << "";
+}
+
+std::unique_ptr<QProcess> TWindowPlacesTest::StartManager(const TXSession& session, const QString& manager)
+{
+    if (manager == QStringLiteral("openbox"))
+        return session.StartWindowManager();
+    std::unique_ptr<QProcess> started = session.Start(qEnvironmentVariable("TROVANA_LATEWM"));
+    // It says when it manages the screen.
+    QElapsedTimer clock;
+    clock.start();
+    while (started->state() == QProcess::Running && !started->canReadLine() && clock.elapsed() < WaitMs)
+        started->waitForReadyRead(100);
+    if (started->readLine().trimmed() != "ready")
+        return nullptr;
+    return started;
 }
 
 void TWindowPlacesTest::everyWindowCentred()
 {
-    QFETCH(bool, withManager);
+    QFETCH(QString, manager);
+    const bool withManager = !manager.isEmpty();
+    // Only openbox draws title bars and hands the focus to a new window.
+    const bool openbox = manager == QStringLiteral("openbox");
     TXSession session(PlacesScreen.width(), PlacesScreen.height());
     QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
-    std::unique_ptr<QProcess> manager;
+    std::unique_ptr<QProcess> managerProcess;
     if (withManager) {
-        manager = session.StartWindowManager();
-        QVERIFY2(manager, "openbox did not start");
+        managerProcess = StartManager(session, manager);
+        QVERIFY2(managerProcess, qPrintable(manager + QStringLiteral(" did not start")));
     }
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -200,7 +222,7 @@ void TWindowPlacesTest::everyWindowCentred()
 
     // The caption as the window manager draws it on the active board.
     std::pair<int, int> boardCaption;
-    if (withManager) {
+    if (openbox) {
         const QRect titleBar(boardOuter.left(), boardOuter.top() + 1, boardOuter.width(),
                              boardClient.top() - boardOuter.top() - 1);
         QTRY_VERIFY_WITH_TIMEOUT((boardCaption = WhiteColumns(session.Screenshot(), titleBar)).first >= 0, WaitMs);
@@ -211,7 +233,7 @@ void TWindowPlacesTest::everyWindowCentred()
     const auto help = session.WaitForWindow(CaptionPattern(HelpCaption), DebuggedWaitMs);
     QVERIFY2(help, "no help window");
     CheckCentred(session, *help, QStringLiteral("help"), withManager);
-    if (!withManager)
+    if (!openbox)
         QVERIFY(session.Focus(*help));
     QVERIFY(session.Key(QStringLiteral("Escape")));
     QTRY_VERIFY_WITH_TIMEOUT(game.Windows(HelpCaption).isEmpty(), WaitMs);
@@ -230,7 +252,7 @@ void TWindowPlacesTest::everyWindowCentred()
     qulonglong box = 0;
     QTRY_VERIFY_WITH_TIMEOUT((box = game.WindowsOverBoard().value(0)) != 0, DebuggedWaitMs);
     const QRect boxOuter = CheckCentred(session, box, QStringLiteral("win message"), withManager);
-    if (withManager) {
+    if (openbox) {
         // The whole caption shows: as wide as the same caption on the board.
         const auto boxClient = session.Geometry(box);
         QVERIFY(boxClient);
@@ -247,9 +269,9 @@ void TWindowPlacesTest::everyWindowCentred()
     QTRY_VERIFY_WITH_TIMEOUT(game.Windows(BoardCaption).size() == 1, WaitMs);
 
     game.Kill();
-    if (manager) {
-        manager->terminate();
-        manager->waitForFinished();
+    if (managerProcess) {
+        managerProcess->terminate();
+        managerProcess->waitForFinished();
     }
 }
 

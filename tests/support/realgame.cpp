@@ -142,8 +142,11 @@ bool TRealGame::PressReaching(QPoint client, const QString& widget)
         }
         if (!IsRunning())
             return true;
-        qInfo("the press on %s did not reach it (attempt %d): a window came over the board", qPrintable(widget),
-              attempt);
+        QStringList over;
+        for (qulonglong window : WindowsOverBoard())
+            over << DescribeWindow(window);
+        qInfo("the press on %s did not reach it (attempt %d): a window came over the board: %s", qPrintable(widget),
+              attempt, qPrintable(over.join(QStringLiteral("; "))));
         if (!CloseWindowsOverBoard())
             return false;
     }

@@ -56,6 +56,9 @@ public:
     virtual bool RequestClose(qulonglong window) const = 0;
     // Gives a window the keyboard focus and presses Enter there.
     virtual bool Answer(qulonglong window) const = 0;
+    // What the display tells of a window, for a person reading a failure:
+    // its number unless the display tells more.
+    virtual QString DescribeWindow(qulonglong window) const { return QString::number(window); }
     // The shown windows other than the board: the help window, the win message.
     QList<qulonglong> WindowsOverBoard() const;
     // Closes what stands over the board by close requests; false if

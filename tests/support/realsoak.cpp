@@ -68,31 +68,63 @@ QPoint TRealSoak::ReactivePlace()
 
 bool TRealSoak::Send(TEvent event)
 {
+    const auto at = [](QPoint place) { return QStringLiteral("at %1,%2").arg(place.x()).arg(place.y()); };
+    const auto press = [&](QPoint place, const TPressKind& kind, const QString& what) {
+        Trace(what + QLatin1Char(' ') + at(place));
+        return game_.Press(place, kind);
+    };
+    const auto keys = [&](const QString& chord) {
+        Trace(chord);
+        return game_.Keys(chord);
+    };
     const auto closeLast = [this](const QString& caption) {
         const QList<qulonglong> windows = game_.Windows(caption);
+        Trace(QStringLiteral("close request on \"%1\" (%2 shown)").arg(caption).arg(windows.size()));
         return windows.isEmpty() || game_.RequestClose(windows.last());
     };
     switch (event) {
-    case TEvent::PlainPress: return game_.Press(ReactivePlace());
+    case TEvent::PlainPress: return press(ReactivePlace(), {}, QStringLiteral("press"));
     case TEvent::OtherButtonPress: {
         // The draws in a fixed order, so that a seed replays the same session.
         const QPoint place = ReactivePlace();
-        return game_.Press(place, {2 + Below(2), {}, 1});
+        const int button = 2 + Below(2);
+        return press(place, {button, {}, 1}, QStringLiteral("press of button %1").arg(button));
     }
     case TEvent::PressWithKey: {
         const QString key = Pick({"shift", "ctrl", "alt"});
-        return game_.Press(ReactivePlace(), {1, key, 1});
+        return press(ReactivePlace(), {1, key, 1}, QStringLiteral("press with %1").arg(key));
     }
-    case TEvent::DoubleClick: return game_.Press(ReactivePlace(), {1, {}, 2});
-    case TEvent::PressOnSubmeter: return game_.Press(Middle(SubmeterButton));
-    case TEvent::Letter: return game_.Keys(Pick({"alt+n", "alt+d", "alt+d", "alt+x"}));
-    case TEvent::AltS: return game_.Keys(QStringLiteral("alt+s"));
-    case TEvent::Key: return game_.Keys(Pick({"Return", "Escape", "space", "Tab"}));
-    case TEvent::HelpAndLetter: return game_.PressThenKeys(Middle(HelpButton), Pick({"alt+s", "alt+n", "alt+d"}));
+    case TEvent::DoubleClick: return press(ReactivePlace(), {1, {}, 2}, QStringLiteral("double click"));
+    case TEvent::PressOnSubmeter: return press(Middle(SubmeterButton), {}, QStringLiteral("press on Submeter"));
+    case TEvent::Letter: return keys(Pick({"alt+n", "alt+d", "alt+d", "alt+x"}));
+    case TEvent::AltS: return keys(QStringLiteral("alt+s"));
+    case TEvent::Key: return keys(Pick({"Return", "Escape", "space", "Tab"}));
+    case TEvent::HelpAndLetter: {
+        const QString chord = Pick({"alt+s", "alt+n", "alt+d"});
+        Trace(QStringLiteral("press on Ajuda and %1").arg(chord));
+        return game_.PressThenKeys(Middle(HelpButton), chord);
+    }
     case TEvent::CloseHelp: return closeLast(HelpCaption);
     case TEvent::CloseBoardCaption: return closeLast(BoardCaption);
     }
     return false;
+}
+
+void TRealSoak::Trace(const QString& what)
+{
+    constexpr int Kept = 16;
+    trace_ << QStringLiteral("%1 ms, event %2: %3").arg(runClock_.elapsed()).arg(event_).arg(what);
+    static const bool everyEvent = qEnvironmentVariableIsSet("REALSOAK_TRACE");
+    if (everyEvent)
+        qInfo("sent %s", qPrintable(trace_.last()));
+    if (trace_.size() > Kept)
+        trace_.removeFirst();
+}
+
+void TRealSoak::ShowTrace()
+{
+    for (const QString& line : std::as_const(trace_))
+        qWarning("sent %s", qPrintable(line));
 }
 
 void TRealSoak::CheckEndAndRestart()
@@ -106,9 +138,16 @@ void TRealSoak::CheckEndAndRestart()
     QVERIFY2(*exitCode == 0, qPrintable(QStringLiteral("the program ended with exit code %1").arg(*exitCode)));
     QVERIFY2(game_.SanitizerReports().isEmpty(), qPrintable(game_.SanitizerReports().join(QLatin1Char('\n'))));
     CountPresses();
+    StartProgram();
+    knownRow_ = 1;
+}
+
+void TRealSoak::StartProgram()
+{
+    runClock_.start();
+    Trace(QStringLiteral("program started"));
     QVERIFY2(game_.Start(program_), qPrintable(game_.Error()));
     ++runs_;
-    knownRow_ = 1;
 }
 
 void TRealSoak::ShowProgramLogTail()
@@ -131,6 +170,7 @@ void TRealSoak::Checkpoint()
     CheckEndAndRestart();
     if (QTest::currentTestFailed())
         return;
+    Trace(QStringLiteral("checkpoint: closing what stands over the board"));
     QVERIFY2(game_.CloseWindowsOverBoard(), "a window over the board does not close");
     if (!game_.IsRunning())
         return;
@@ -152,6 +192,7 @@ void TRealSoak::Checkpoint()
     // be behind the input sent before the checkpoint, though: a click on
     // "Ajuda" it has not handled yet opens the help window after the
     // checkpoint closed what it saw, and that window takes the press.
+    Trace(QStringLiteral("checkpoint: press on Novo Jogo"));
     QVERIFY2(game_.PressReaching(Middle(NovoJogoButton), QStringLiteral("btNovoJogo")),
              "the press on \"Novo Jogo\" never reached it");
     const QStringList notNew
@@ -162,8 +203,6 @@ void TRealSoak::Checkpoint()
                             return QStringList{QStringLiteral("\"Novo Jogo\" brought no clear row 1")};
                         },
                         WaitMs, seen, picturePrefix_);
-    if (!notNew.isEmpty())
-        ShowProgramLogTail();
     QVERIFY_NOTHING_WRONG(notNew);
     knownRow_ = 1;
     const QString keep = qEnvironmentVariable("REALSOAK_SAVE_PREFIX");
@@ -182,9 +221,11 @@ void TRealSoak::Play()
 
     QElapsedTimer clock;
     clock.start();
-    QVERIFY2(game_.Start(program_), qPrintable(game_.Error()));
-    ++runs_;
+    StartProgram();
+    if (QTest::currentTestFailed())
+        return;
     for (int event = 1; event <= events_; ++event) {
+        event_ = event;
         const TEventShare& kind = EventShares[pickKind(random_)];
         const bool sent = Send(kind.Event);
         // No pause half the time, else a short one.
@@ -207,6 +248,8 @@ void TRealSoak::Play()
         if (event % EventsBetweenCheckpoints == 0) {
             Checkpoint();
             if (QTest::currentTestFailed()) {
+                ShowTrace();
+                ShowProgramLogTail();
                 qWarning("at the checkpoint after event %d of seed %u", event, seed_);
                 return;
             }

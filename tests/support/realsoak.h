@@ -2,7 +2,9 @@
 
 #include "realgame.h"
 
+#include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 
 #include <random>
 
@@ -21,7 +23,10 @@
 //
 // The seed is printed; REALSOAK_SEED=<seed> replays a session, and
 // REALSOAK_EVENTS sets its length. Set REALSOAK_SAVE_PREFIX (for instance
-// /tmp/soak-) to keep the board as each checkpoint leaves it.
+// /tmp/soak-) to keep the board as each checkpoint leaves it. When it
+// fails, the session shows the last events it sent, with their times since
+// the program's run began (those of the program's press log), beside the
+// program's last lines; REALSOAK_TRACE=1 shows every event as it is sent.
 class TRealSoak {
 public:
     // The kinds of event, each with its share of the session.
@@ -56,7 +61,14 @@ private:
     QString Pick(const QStringList& choices) { return choices.at(Below(int(choices.size()))); }
     // Somewhere that reacts to a press, at the row last seen, or anywhere.
     QPoint ReactivePlace();
+    // Sends the event and notes what it was in the trace.
     bool Send(TEvent event);
+    void Trace(const QString& what);
+    // The last events sent, with their times since the program's run began,
+    // beside the program's own log when something fails.
+    void ShowTrace();
+    // Starts a run of the program.
+    void StartProgram();
     // Restarts the program if it has ended, after checking how it ended.
     void CheckEndAndRestart();
     void ShowProgramLogTail();
@@ -75,4 +87,7 @@ private:
     int runs_ = 0;
     int checkpoints_ = 0;
     int widgetPresses_ = 0;
+    int event_ = 0;
+    QElapsedTimer runClock_;
+    QStringList trace_;
 };

@@ -86,3 +86,22 @@ bool TXGame::Answer(qulonglong window) const
     // Without a window manager nothing gives the focus to a new window.
     return session_.Focus(window) && session_.Key(QStringLiteral("Return"));
 }
+
+QString TXGame::DescribeWindow(qulonglong window) const
+{
+    const QString id = QString::number(window);
+    QString said = QStringLiteral("window %1").arg(id);
+    if (const auto place = session_.Geometry(window))
+        said += QStringLiteral(" at %1,%2 %3x%4")
+                    .arg(place->x())
+                    .arg(place->y())
+                    .arg(place->width())
+                    .arg(place->height());
+    if (const auto properties
+        = session_.Run(QStringLiteral("xprop"),
+                       {QStringLiteral("-id"), id, QStringLiteral("WM_NAME"), QStringLiteral("_NET_WM_PID"),
+                        QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("WM_TRANSIENT_FOR")}))
+        said += QStringLiteral(" (") + properties->trimmed().replace(QLatin1Char('\n'), QStringLiteral(", "))
+            + QLatin1Char(')');
+    return said;
+}

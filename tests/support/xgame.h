@@ -35,6 +35,8 @@ public:
     QList<qulonglong> Windows(const QString& caption) const override;
     bool RequestClose(qulonglong window) const override;
     bool Answer(qulonglong window) const override;
+    // Its name, place, owner and kind, as the X server tells them.
+    QString DescribeWindow(qulonglong window) const override;
 
     // Runs xdotool with these arguments, for chains of input sent at once.
     bool XDoTool(const QStringList& arguments) const;

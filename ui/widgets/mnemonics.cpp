@@ -1,9 +1,12 @@
 #include "widgets/mnemonics.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcutEvent>
 #include <QTimerEvent>
+#include <QWindow>
 
 namespace {
 // How long a button shows pressed before its letter's click, as in Qt.
@@ -15,11 +18,12 @@ TMnemonicsInLayoutOrder::TMnemonicsInLayoutOrder(QWidget* window)
       window_(window)
 {
     const QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
-    for (QAbstractButton* button : buttons) {
+    for (QAbstractButton* button : buttons)
         buttons_.append(button);
-        button->installEventFilter(this);
-    }
-    window->installEventFilter(this);
+    // The input reaches the window's widgets one by one, the keys first as
+    // the question whether they are shortcuts: only the application sees it
+    // all.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 QAbstractButton* TMnemonicsInLayoutOrder::FirstEnabledWith(const QKeySequence& key) const
@@ -33,8 +37,8 @@ QAbstractButton* TMnemonicsInLayoutOrder::FirstEnabledWith(const QKeySequence& k
 
 void TMnemonicsInLayoutOrder::Press(QAbstractButton* button)
 {
-    DropPendingClick();
     pending_ = button;
+    letterTime_ = lastKeyTime_;
     button->setDown(true);
     button->repaint();
     pressedLook_.start(PressedLookMs, this);
@@ -48,34 +52,84 @@ void TMnemonicsInLayoutOrder::DropPendingClick()
     pending_ = nullptr;
 }
 
-void TMnemonicsInLayoutOrder::timerEvent(QTimerEvent* event)
+bool TMnemonicsInLayoutOrder::ClickPendingNow()
 {
-    if (event->timerId() != pressedLook_.timerId())
-        return;
     pressedLook_.stop();
     const QPointer<QAbstractButton> button = pending_;
     pending_ = nullptr;
-    if (button) {
-        button->setDown(false);
-        button->click(); // does nothing if the button was disabled meanwhile
-    }
+    if (!button)
+        return true;
+    const QPointer<QWidget> window = window_;
+    blocked_ = false;
+    button->setDown(false);
+    button->click(); // does nothing if the button was disabled meanwhile
+    return window && window->isVisible() && !blocked_;
+}
+
+bool TMnemonicsInLayoutOrder::IsInWindow(const QObject* receiver) const
+{
+    // The window's native window gets the input first, then the widget.
+    if (receiver == window_->windowHandle())
+        return true;
+    const auto* widget = qobject_cast<const QWidget*>(receiver);
+    return widget && widget->window() == window_;
+}
+
+bool TMnemonicsInLayoutOrder::CameAfterLetter(quint64 timestamp) const
+{
+    return qint32(quint32(timestamp) - quint32(letterTime_)) > 0;
+}
+
+void TMnemonicsInLayoutOrder::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == pressedLook_.timerId())
+        ClickPendingNow();
 }
 
 bool TMnemonicsInLayoutOrder::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window_) {
-        if (event->type() == QEvent::WindowBlocked)
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: lastKeyTime_ = static_cast<QKeyEvent*>(event)->timestamp(); return false;
+    case QEvent::WindowBlocked:
+        if (watched == window_) {
+            blocked_ = true;
             DropPendingClick();
+        }
         return false;
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (event->type() != QEvent::KeyPress)
+            eatRelease_ = false;
+        if (pending_ && IsInWindow(watched) && CameAfterLetter(static_cast<QInputEvent*>(event)->timestamp())
+            && !ClickPendingNow()) {
+            // The window is gone or blocked: the press came too late for it,
+            // and so does its release.
+            eatRelease_ = event->type() != QEvent::KeyPress;
+            return true;
+        }
+        return false;
+    case QEvent::MouseButtonRelease:
+        if (eatRelease_ && IsInWindow(watched)) {
+            eatRelease_ = false;
+            return true;
+        }
+        return false;
+    case QEvent::Shortcut: {
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !buttons_.contains(button))
+            return false;
+        const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
+        // Only the buttons' own letters; any other shortcut goes its usual way.
+        if (QKeySequence::mnemonic(button->text()) != key)
+            return false;
+        // The letter before this one is clicked first.
+        if (pending_ && !ClickPendingNow())
+            return true;
+        if (QAbstractButton* chosen = FirstEnabledWith(key))
+            Press(chosen);
+        return true;
     }
-    if (event->type() != QEvent::Shortcut)
-        return false;
-    auto* button = static_cast<QAbstractButton*>(watched);
-    const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
-    // Only the buttons' own letters; any other shortcut goes its usual way.
-    if (QKeySequence::mnemonic(button->text()) != key)
-        return false;
-    if (QAbstractButton* chosen = FirstEnabledWith(key))
-        Press(chosen);
-    return true;
+    default: return false;
+    }
 }

@@ -17,12 +17,16 @@ class QWidget;
 // moves the focus from one of those buttons to the next, clicking none.)
 //
 // As in Qt, the chosen button shows pressed for a moment and is clicked
-// after it. A click still pending when a modal window opens over the window
-// is dropped: the letter came before the click that opened the modal window
-// (a window manager that holds a press back while it decides on the focus
-// lets keys typed later overtake it), and the window takes no input while
-// the modal window is open. Letters typed while it is open never get here:
-// Qt keeps shortcuts from windows that a modal window blocks.
+// after it. Input is still handled in the order it was made, by the window
+// system's clock: a press or a key that comes to the window after the
+// letter, while its click is pending, gets the click carried out first. A
+// press made before the letter may reach the program after it (a window
+// manager that holds a press back while it decides on the focus lets keys
+// typed later overtake it); it is handled first, and should it open a modal
+// window over the window, the letter's click is dropped: the window takes
+// no input while the modal window is open. Letters typed while it is open
+// never get here: Qt keeps shortcuts from windows that a modal window
+// blocks.
 class TMnemonicsInLayoutOrder : public QObject {
 public:
     // Takes over the letters of every button of `window`, in the order in
@@ -38,9 +42,24 @@ private:
     QAbstractButton* FirstEnabledWith(const QKeySequence& key) const;
     void Press(QAbstractButton* button);
     void DropPendingClick();
+    // Clicks the pending button now. False if its click took the window
+    // away from the input that followed: it opened a modal window over it,
+    // or closed it.
+    bool ClickPendingNow();
+    // Input for the window: its native window's or a widget's of it.
+    bool IsInWindow(const QObject* receiver) const;
+    // Input made after the letter of the pending click, by the window
+    // system's clock (which wraps).
+    bool CameAfterLetter(quint64 timestamp) const;
 
     QWidget* window_;
     QList<QPointer<QAbstractButton>> buttons_;
     QPointer<QAbstractButton> pending_;
     QBasicTimer pressedLook_;
+    // When the last key came, and the letter of the pending click.
+    quint64 lastKeyTime_ = 0;
+    quint64 letterTime_ = 0;
+    bool blocked_ = false;
+    // A press that came too late for the window was dropped: so is its release.
+    bool eatRelease_ = false;
 };

@@ -6,6 +6,19 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace {
+
+// The client area's place that centres the window with this frame.
+QRect CentredPlace(QRect area, QSize client, QMargins frame)
+{
+    const QSize outer = client.grownBy(frame);
+    const int left = qMax(0, (area.width() - outer.width()) / 2);
+    const int top = qMax(0, (area.height() - outer.height()) / 2);
+    return QRect(area.topLeft() + QPoint(left + frame.left(), top + frame.top()), client);
+}
+
+} // namespace
+
 void CentreOnScreen(QWidget* window, void (*hints)(QWidget*))
 {
     bool hinted = false;
@@ -17,12 +30,14 @@ void CentreOnScreen(QWidget* window, void (*hints)(QWidget*))
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         const QRect area = screen->geometry();
-        const QMargins frame = ExpectedFrame(window, hintOnce);
-        const QSize outer = window->size().grownBy(frame);
-        const int left = qMax(0, (area.width() - outer.width()) / 2);
-        const int top = qMax(0, (area.height() - outer.height()) / 2);
-        // The client area's place: the frame's corner moved in by the frame.
-        window->setGeometry(QRect(area.topLeft() + QPoint(left + frame.left(), top + frame.top()), window->size()));
+        const std::optional<QMargins> frame = ExpectedFrame(window, hintOnce);
+        // A frame told only once the window is mapped moves it there, if an
+        // earlier window's frame did not place it right.
+        window->setGeometry(CentredPlace(area, window->size(), frame.value_or(LastFrameTold())));
+        if (!frame)
+            WhenFramed(window, [window, area](QMargins known) {
+                window->setGeometry(CentredPlace(area, window->size(), known));
+            });
     }
     hintOnce();
 }

@@ -14,5 +14,9 @@ class QWidget;
 // advance): moving a window that is made already costs round trips to the X
 // server, as Qt reads the new place back. `hints`, if given, are set on the
 // window once: before the manager is asked for the frame, which may depend
-// on them, or else once the window has its place.
+// on them, or else once the window has its place. A window manager that
+// tells the frame only once it has framed the window, while no other
+// window of ours is framed, has the window centred by the frame it last
+// told (none at first), and moved to its place as soon as its own frame is
+// known, if that differs.
 void CentreOnScreen(QWidget* window, void (*hints)(QWidget*) = nullptr);

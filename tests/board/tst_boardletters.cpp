@@ -1,0 +1,66 @@
+// The board's letters in the stream of input: a letter's button shows
+// pressed for a moment before it is clicked, yet what the player does after
+// the letter is handled after its click, and what the player did before it,
+// before, whatever reaches the board first (a window manager may hold a
+// press back while keys typed later overtake it). The window system's clock
+// on each input tells the order.
+#include "boardfixture.h"
+
+#include "inputclock.h"
+
+class TBoardLettersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(f.Start({0, 1, 2, 3})); }
+    void cleanup() { f.Board.reset(); }
+    void inputAfterLetterComesAfterItsClick_data();
+    void inputAfterLetterComesAfterItsClick();
+
+private:
+    TBoardFixture f;
+};
+
+void TBoardLettersTest::inputAfterLetterComesAfterItsClick_data()
+{
+    QTest::addColumn<int>("letter");
+    // A button pressed by its name, or a second letter ("alt+<letter>").
+    QTest::addColumn<QString>("then");
+    // How long after the letter the press was made; below 0, before it.
+    QTest::addColumn<int>("madeAfterMs");
+    QTest::addColumn<int>("newGames");
+    QTest::addColumn<bool>("codeShown");
+    QTest::newRow("Alt+D, then Novo Jogo: a new game") << int(Qt::Key_D) << "btNovoJogo" << 30 << 1 << false;
+    QTest::newRow("Alt+N, then Desistir: the new game given up") << int(Qt::Key_N) << "Desisitir" << 30 << 1 << true;
+    QTest::newRow("Alt+N, then Alt+D: the new game given up") << int(Qt::Key_N) << "alt+d" << 0 << 1 << true;
+    QTest::newRow("Novo Jogo made before Alt+D, reaching the board after it: the new game given up")
+        << int(Qt::Key_D) << "btNovoJogo" << -30 << 1 << true;
+}
+
+void TBoardLettersTest::inputAfterLetterComesAfterItsClick()
+{
+    QFETCH(int, letter);
+    QFETCH(QString, then);
+    QFETCH(int, madeAfterMs);
+    QFETCH(int, newGames);
+    QFETCH(bool, codeShown);
+    const int reseeds = f.Random.Reseeds();
+    TKeyClock clock;
+
+    QTest::keyClick(f.Board->windowHandle(), Qt::Key(letter), Qt::AltModifier);
+    QVERIFY2(f.Board->findChild<QAbstractButton*>(letter == Qt::Key_D ? "Desisitir" : "btNovoJogo")->isDown(),
+             "the letter's click is not pending: the test proves nothing");
+    if (then == QStringLiteral("alt+d"))
+        QTest::keyClick(f.Board->windowHandle(), Qt::Key_D, Qt::AltModifier);
+    else
+        ClickMadeAt(f.Button(then), clock.Last() + madeAfterMs);
+
+    QTest::qWait(250); // longer than a button shows pressed
+    QCOMPARE(f.Random.Reseeds() - reseeds, newGames);
+    QCOMPARE(f.Widget(QStringLiteral("Segredo1"))->isVisible(), codeShown);
+    for (const char* name : {"btNovoJogo", "Desisitir"})
+        QVERIFY2(!f.Button(QLatin1String(name))->isDown(), name);
+}
+
+QTEST_MAIN(TBoardLettersTest)
+#include "tst_boardletters.moc"
