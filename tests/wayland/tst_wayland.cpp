@@ -286,7 +286,13 @@ void TestWayland::helpOpensAndCloses()
 void TestWayland::closeRequestEndsTheProgram()
 {
     QVERIFY(session_->Run(QStringLiteral("swaymsg"), {QStringLiteral("[title=\"%1\"] kill").arg(BoardTitle)}));
-    QVERIFY2(game_->waitForFinished(WaitMs), "the program did not end after the close request");
+    // Should it stay, what sway still shows and what the program said tell
+    // whether the request reached it.
+    QVERIFY2(game_->waitForFinished(WaitMs),
+             qPrintable(QStringLiteral("the program did not end after the close request; sway shows: %1; the "
+                                       "program said: %2")
+                            .arg(session_->Titles().join(QStringLiteral(", ")),
+                                 QString::fromLocal8Bit(game_->readAllStandardError().right(2000)))));
     QCOMPARE(game_->exitStatus(), QProcess::NormalExit);
     QCOMPARE(game_->exitCode(), 0);
     QVERIFY(session_->Titles().isEmpty());
