@@ -8,13 +8,13 @@
 # weston a screen at scale 2; ":nox" leaves the X server out.
 #   bench/startup/wayland.sh sway|weston[:2][:nox]|mutter[:nox] STARTUPBENCH GAME YARDSTICK RUNS [COMPARABLE]
 set -euo pipefail
-spec=$1
+desktop=$1
 shift
-compositor=${spec%%:*}
+compositor=${desktop%%:*}
 scale=1
 xwayland=yes
-case ":$spec:" in *:2:*) scale=2 ;; esac
-case ":$spec:" in *:nox:*) xwayland= ;; esac
+case ":$desktop:" in *:2:*) scale=2 ;; esac
+case ":$desktop:" in *:nox:*) xwayland= ;; esac
 without_x=()
 if [ -z "$xwayland" ]; then without_x=(--no-x11); fi
 
