@@ -7,6 +7,9 @@
 #include "boardfixture.h"
 
 #include "inputclock.h"
+#include "widgets/mnemonics.h"
+
+#include <QWindow>
 
 class TBoardLettersTest : public QObject {
     Q_OBJECT
@@ -16,6 +19,8 @@ private slots:
     void cleanup() { f.Board.reset(); }
     void inputAfterLetterComesAfterItsClick_data();
     void inputAfterLetterComesAfterItsClick();
+    void heldLetterActsOnce_data();
+    void heldLetterActsOnce();
 
 private:
     TBoardFixture f;
@@ -60,6 +65,52 @@ void TBoardLettersTest::inputAfterLetterComesAfterItsClick()
     QCOMPARE(f.Widget(QStringLiteral("Segredo1"))->isVisible(), codeShown);
     for (const char* name : {"btNovoJogo", "Desisitir"})
         QVERIFY2(!f.Button(QLatin1String(name))->isDown(), name);
+}
+
+void TBoardLettersTest::heldLetterActsOnce_data()
+{
+    QTest::addColumn<int>("letter");
+    // Whether a full try is painted before the letter is held.
+    QTest::addColumn<bool>("fullTry");
+    // The source of chance is reseeded once by a submission, once by a new
+    // game.
+    QTest::addColumn<int>("reseeds");
+    QTest::addColumn<int>("row");
+    // Held over a full try, Alt+S submits it; "Submeter" is then disabled,
+    // and a repeat of the S would go to "Sair" and end the game.
+    QTest::newRow("Alt+S over a full try: submitted, the game goes on") << int(Qt::Key_S) << true << 1 << 2;
+    QTest::newRow("Alt+N: one new game") << int(Qt::Key_N) << false << 1 << 1;
+}
+
+// A held key comes as one press and then the window system's repeats of it,
+// each marked as such: the letter acts once, as one press of the player's.
+void TBoardLettersTest::heldLetterActsOnce()
+{
+    QFETCH(int, letter);
+    QFETCH(bool, fullTry);
+    QFETCH(int, reseeds);
+    QFETCH(int, row);
+    if (fullTry) {
+        for (int slot = 1; slot <= SlotCount; ++slot)
+            f.Paint(slot, QStringLiteral("sbVermelho"));
+    }
+    const int reseedsBefore = f.Random.Reseeds();
+    QWindow* window = f.Board->windowHandle();
+    const QString text = QKeySequence(letter).toString().toLower();
+
+    QTest::simulateEvent(window, true, letter, Qt::AltModifier, text, false);
+    QTest::qWait(2 * TMnemonicsInLayoutOrder::PressedLookMs); // the first press's click is done
+    for (int repeat = 0; repeat < 5; ++repeat) {
+        QTest::simulateEvent(window, false, letter, Qt::AltModifier, text, true);
+        QTest::simulateEvent(window, true, letter, Qt::AltModifier, text, true);
+    }
+    QTest::simulateEvent(window, false, letter, Qt::AltModifier, text, false);
+    // Time for a repeat's click to happen, which it must not.
+    QTest::qWait(2 * TMnemonicsInLayoutOrder::PressedLookMs);
+
+    QVERIFY2(f.Board->isVisible(), "a repeat of the held letter closed the board");
+    QCOMPARE(f.Random.Reseeds() - reseedsBefore, reseeds);
+    QCOMPARE(f.Board->State().Row, row);
 }
 
 QTEST_MAIN(TBoardLettersTest)

@@ -165,17 +165,24 @@ void TBoardModalTest::lettersDoNotReachBoardBehindModal()
 void TBoardModalTest::boardDestroyedInsideModalLoop_data()
 {
     QTest::addColumn<TModal>("modal");
-    QTest::newRow("help window") << TModal::Help;
-    QTest::newRow("win message") << TModal::WinMessage;
+    // Whether the window is opened by its button's letter, whose pending
+    // click a later press carries out, rather than by a click.
+    QTest::addColumn<bool>("byLetter");
+    QTest::newRow("help window") << TModal::Help << false;
+    QTest::newRow("win message") << TModal::WinMessage << false;
+    QTest::newRow("win message of a letter's click carried out by a press") << TModal::WinMessage << true;
 }
 
 // As in the program, the board is deleted when it is closed; here it is
 // closed from inside the modal window's loop, as when the program is told to
 // end. The handler that opened the modal window must return without touching
-// the board (the sanitized build reports any use of its memory).
+// the board (the sanitized build reports any use of its memory); so must the
+// letters' filter, a child of the board, when the letter's click that opened
+// the window ran from inside the filter, on a press that came after it.
 void TBoardModalTest::boardDestroyedInsideModalLoop()
 {
     QFETCH(TModal, modal);
+    QFETCH(bool, byLetter);
     QVERIFY(f.Start({0, 1, 2, 3}));
     QAbstractButton* opening = OpeningButton(modal, f);
     f.Board->setAttribute(Qt::WA_DeleteOnClose);
@@ -184,7 +191,20 @@ void TBoardModalTest::boardDestroyedInsideModalLoop()
 
     QPointer<QWidget> modalWindow;
     TModalWatch watch([&](QWidget* open) { modalWindow = open; }, [&](QWidget*) { board->close(); });
-    QTest::mouseClick(opening, Qt::LeftButton);
+    if (byLetter) {
+        TKeyClock clock;
+        QTest::keyClick(board->windowHandle(), Qt::Key(QKeySequence::mnemonic(opening->text())[0].key()),
+                        Qt::AltModifier);
+        QVERIFY2(opening->isDown(), "the letter's click is not pending: the row proves nothing");
+        // A press alone: the board, and the place pressed, are gone after it.
+        QWidget* pressed = board->findChild<QWidget*>(QStringLiteral("Segredo1"));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), pressed->mapToGlobal(QPointF(1, 1)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        press.setTimestamp(clock.Last() + 30);
+        QCoreApplication::sendEvent(pressed, &press);
+    } else {
+        QTest::mouseClick(opening, Qt::LeftButton);
+    }
 
     QVERIFY(watch.Done());
     QTRY_VERIFY2(board.isNull(), "the closed board was not destroyed");

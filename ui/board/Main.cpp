@@ -14,6 +14,8 @@
 #include "windowsystem/screencentre.h"
 
 #include <QBitmap>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
@@ -217,6 +219,25 @@ void TGame::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FirstActivation();
+}
+
+// The board is the program's main window: once it is closed, the program
+// ends. Input still on its way acts on nothing: a release whose press came
+// before the close, a click that Qt still delivers to the hidden window, a
+// letter whose click is pending (disabled buttons are not clicked). The
+// program asks for its end itself rather than leave it to Qt's quit on the
+// last window's close: Qt cancels that quit when a window is shown before
+// the quit is handled, and a window that has an owner (the help window, the
+// win message) does not ask for it again as it closes. The request is
+// handled once the close is done, in whatever loop runs then, and ends
+// every loop.
+void TGame::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    setEnabled(false);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 // Only the first activation starts a game; coming back to the board later

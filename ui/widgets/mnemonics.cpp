@@ -8,11 +8,6 @@
 #include <QTimerEvent>
 #include <QWindow>
 
-namespace {
-// How long a button shows pressed before its letter's click, as in Qt.
-constexpr int PressedLookMs = 100;
-} // namespace
-
 TMnemonicsInLayoutOrder::TMnemonicsInLayoutOrder(QWidget* window)
     : QObject(window),
       window_(window)
@@ -89,23 +84,38 @@ void TMnemonicsInLayoutOrder::timerEvent(QTimerEvent* event)
 bool TMnemonicsInLayoutOrder::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::ShortcutOverride: lastKeyTime_ = static_cast<QKeyEvent*>(event)->timestamp(); return false;
+    case QEvent::ShortcutOverride: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        lastKeyTime_ = key->timestamp();
+        lastKeyRepeated_ = key->isAutoRepeat();
+        return false;
+    }
     case QEvent::WindowBlocked:
         if (watched == window_) {
             blocked_ = true;
             DropPendingClick();
         }
         return false;
+    case QEvent::Hide:
+        // A window that is closed or hidden takes no click any more.
+        if (watched == window_)
+            DropPendingClick();
+        return false;
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         if (event->type() != QEvent::KeyPress)
             eatRelease_ = false;
-        if (pending_ && IsInWindow(watched) && CameAfterLetter(static_cast<QInputEvent*>(event)->timestamp())
-            && !ClickPendingNow()) {
+        if (pending_ && IsInWindow(watched) && CameAfterLetter(static_cast<QInputEvent*>(event)->timestamp())) {
+            const bool press = event->type() != QEvent::KeyPress;
+            // The click may end the window, and this filter with it.
+            const QPointer<TMnemonicsInLayoutOrder> self(this);
+            if (ClickPendingNow())
+                return false;
             // The window is gone or blocked: the press came too late for it,
             // and so does its release.
-            eatRelease_ = event->type() != QEvent::KeyPress;
+            if (self)
+                eatRelease_ = press;
             return true;
         }
         return false;
@@ -123,6 +133,11 @@ bool TMnemonicsInLayoutOrder::eventFilter(QObject* watched, QEvent* event)
         // Only the buttons' own letters; any other shortcut goes its usual way.
         if (QKeySequence::mnemonic(button->text()) != key)
             return false;
+        // A letter held down is one press of the player's: the window
+        // system's repeats of it click nothing (held over a full try, Alt+S
+        // would submit it, then leave the game).
+        if (lastKeyRepeated_)
+            return true;
         // The letter before this one is clicked first.
         if (pending_ && !ClickPendingNow())
             return true;

@@ -26,9 +26,13 @@ class QWidget;
 // window over the window, the letter's click is dropped: the window takes
 // no input while the modal window is open. Letters typed while it is open
 // never get here: Qt keeps shortcuts from windows that a modal window
-// blocks.
+// blocks. A held letter acts once: its repeats click nothing. A window
+// that is hidden or closed drops its pending click.
 class TMnemonicsInLayoutOrder : public QObject {
 public:
+    // How long a button shows pressed before its letter's click, as in Qt.
+    static constexpr int PressedLookMs = 100;
+
     // Takes over the letters of every button of `window`, in the order in
     // which the window holds them now: call it right after the window's
     // layout description is built.
@@ -59,6 +63,8 @@ private:
     // When the last key came, and the letter of the pending click.
     quint64 lastKeyTime_ = 0;
     quint64 letterTime_ = 0;
+    // Whether the last key was the window system's repeat of a held key.
+    bool lastKeyRepeated_ = false;
     bool blocked_ = false;
     // A press that came too late for the window was dropped: so is its release.
     bool eatRelease_ = false;
