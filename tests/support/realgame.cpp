@@ -22,6 +22,25 @@ bool TRealGame::Adopt(std::unique_ptr<QProcess> process, const QString& program)
     return true;
 }
 
+bool TRealGame::BoardShown() const { return Windows(RealProgram::BoardCaption).contains(board_); }
+
+bool TRealGame::EndsWithoutBoard()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (IsRunning() && !BoardShown() && clock.elapsed() < RealProgram::WaitMs)
+        QTest::qWait(50);
+    if (!IsRunning() || BoardShown())
+        return true;
+    const QStringList lines = Log().split(QLatin1Char('\n'));
+    error_ = QStringLiteral("the program outlived its board: it still runs %1 s after the board went.\nShown:\n%2\n"
+                            "The program's last lines:\n%3")
+                 .arg(RealProgram::WaitMs / 1000)
+                 .arg(DescribeDisplay().join(QLatin1Char('\n')),
+                      lines.mid(qMax(qsizetype(0), lines.size() - 20)).join(QLatin1Char('\n')));
+    return false;
+}
+
 QList<qulonglong> TRealGame::WindowsOverBoard() const
 {
     QList<qulonglong> over = Windows(RealProgram::HelpCaption);
@@ -126,6 +145,10 @@ bool TRealGame::PressReaching(QPoint client, const QString& widget)
             .size();
     };
     for (int attempt = 1; attempt <= 5; ++attempt) {
+        // A press on a board that is gone reaches nothing: the program has
+        // to end.
+        if (!BoardShown())
+            return EndsWithoutBoard();
         const std::optional<qsizetype> before = pressesOnWidget();
         if (!Press(client))
             return false;
@@ -145,11 +168,21 @@ bool TRealGame::PressReaching(QPoint client, const QString& widget)
         QStringList over;
         for (qulonglong window : WindowsOverBoard())
             over << DescribeWindow(window);
+        if (over.isEmpty()) {
+            SetError(QStringLiteral("the press on %1 did not reach it within %2 s, and nothing stands over the "
+                                    "board.\nShown:\n%3")
+                         .arg(widget)
+                         .arg(RealProgram::WaitMs / 1000)
+                         .arg(DescribeDisplay().join(QLatin1Char('\n'))));
+            return false;
+        }
         qInfo("the press on %s did not reach it (attempt %d): a window came over the board: %s", qPrintable(widget),
               attempt, qPrintable(over.join(QStringLiteral("; "))));
         if (!CloseWindowsOverBoard())
-            return false;
+            break;
     }
+    SetError(QStringLiteral("the press on %1 never reached it: what stands over the board does not close.\nShown:\n%2")
+                 .arg(widget, DescribeDisplay().join(QLatin1Char('\n'))));
     return false;
 }
 

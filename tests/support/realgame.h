@@ -59,8 +59,24 @@ public:
     // What the display tells of a window, for a person reading a failure:
     // its number unless the display tells more.
     virtual QString DescribeWindow(qulonglong window) const { return QString::number(window); }
-    // The shown windows other than the board: the help window, the win message.
+    // Every window the display shows now, one a line, for a person reading
+    // a failure.
+    virtual QStringList DescribeDisplay() const = 0;
+    // Sends the board's close request and a press at a place of its client
+    // area at once: the press pressLeadMs before the request, or after it
+    // when negative. Each goes out from a program of its own, so which of
+    // them reaches the program first is the machine's to decide, as with a
+    // player's.
+    virtual bool CloseBoardAndPressAtOnce(QPoint client, int pressLeadMs) const = 0;
+    // Whether the board is shown now.
+    bool BoardShown() const;
+    // The shown windows other than the board: the help window, the win
+    // message. Never the board.
     QList<qulonglong> WindowsOverBoard() const;
+    // Waits for the program to end while its board is gone: a program that
+    // runs on without it has outlived its board. False in that case, with
+    // Error() set to what was shown and what the program wrote last.
+    bool EndsWithoutBoard();
     // Closes what stands over the board by close requests; false if
     // something does not close.
     bool CloseWindowsOverBoard();
@@ -84,7 +100,8 @@ public:
     // Presses at a place until the press log shows that the widget of this
     // name got the press: a window that came over the board meanwhile (a
     // modal one takes the press) is closed and the press sent again. Without
-    // a press log, presses once. False if the press never reaches the widget;
+    // a press log, presses once. False with Error() set if the press never
+    // reaches the widget, or if the board is gone and the program runs on;
     // true also if the program has ended.
     bool PressReaching(QPoint client, const QString& widget);
 

@@ -167,6 +167,7 @@ void TRealSoak::CountPresses()
 void TRealSoak::Checkpoint()
 {
     ++checkpoints_;
+    QVERIFY2(game_.EndsWithoutBoard(), qPrintable(game_.Error()));
     CheckEndAndRestart();
     if (QTest::currentTestFailed())
         return;
@@ -193,8 +194,7 @@ void TRealSoak::Checkpoint()
     // "Ajuda" it has not handled yet opens the help window after the
     // checkpoint closed what it saw, and that window takes the press.
     Trace(QStringLiteral("checkpoint: press on Novo Jogo"));
-    QVERIFY2(game_.PressReaching(Middle(NovoJogoButton), QStringLiteral("btNovoJogo")),
-             "the press on \"Novo Jogo\" never reached it");
+    QVERIFY2(game_.PressReaching(Middle(NovoJogoButton), QStringLiteral("btNovoJogo")), qPrintable(game_.Error()));
     const QStringList notNew
         = WaitUntilSeen([this] { return game_.View(); },
                         [this](const QImage& view) {
@@ -232,6 +232,15 @@ void TRealSoak::Play()
         const int pause = Below(2) ? 0 : 1 + Below(40);
         if (pause)
             QTest::qWait(pause);
+        // A board that is gone takes the program with it.
+        if (game_.IsRunning() && !game_.BoardShown() && !game_.EndsWithoutBoard()) {
+            ShowTrace();
+            QFAIL(qPrintable(QStringLiteral("after event %1 (%2) of seed %3: %4")
+                                 .arg(event)
+                                 .arg(kind.Name)
+                                 .arg(seed_)
+                                 .arg(game_.Error())));
+        }
         if (!game_.IsRunning()) {
             CheckEndAndRestart();
             if (QTest::currentTestFailed()) {
@@ -250,6 +259,8 @@ void TRealSoak::Play()
             if (QTest::currentTestFailed()) {
                 ShowTrace();
                 ShowProgramLogTail();
+                for (const QString& window : game_.DescribeDisplay())
+                    qWarning("shown: %s", qPrintable(window));
                 qWarning("at the checkpoint after event %d of seed %u", event, seed_);
                 return;
             }

@@ -4,6 +4,8 @@
 #include "realprogram.h"
 #include "xsession.h"
 
+#include <QThread>
+
 TXGame::~TXGame() { Kill(); }
 
 bool TXGame::Start(const QString& program, const QProcessEnvironment& extra)
@@ -104,4 +106,30 @@ QString TXGame::DescribeWindow(qulonglong window) const
         said += QStringLiteral(" (") + properties->trimmed().replace(QLatin1Char('\n'), QStringLiteral(", "))
             + QLatin1Char(')');
     return said;
+}
+
+QStringList TXGame::DescribeDisplay() const
+{
+    QStringList shown;
+    for (qulonglong window : session_.Windows(QStringLiteral("."), true))
+        shown << DescribeWindow(window);
+    return shown;
+}
+
+bool TXGame::CloseBoardAndPressAtOnce(QPoint client, int pressLeadMs) const
+{
+    const auto close = [this] {
+        return session_.Start(QStringLiteral("wmctrl"),
+                              {QStringLiteral("-i"), QStringLiteral("-c"), QString::number(Board())});
+    };
+    const auto press = [&] { return session_.Start(QStringLiteral("xdotool"), PressArguments(client, {})); };
+    const std::unique_ptr<QProcess> first = pressLeadMs >= 0 ? press() : close();
+    QThread::msleep(ulong(qAbs(pressLeadMs)));
+    const std::unique_ptr<QProcess> second = pressLeadMs >= 0 ? close() : press();
+    for (QProcess* sent : {first.get(), second.get()}) {
+        if (!sent->waitForFinished(RealProgram::WaitMs) || sent->exitStatus() != QProcess::NormalExit
+            || sent->exitCode() != 0)
+            return false;
+    }
+    return true;
 }

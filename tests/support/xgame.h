@@ -37,6 +37,9 @@ public:
     bool Answer(qulonglong window) const override;
     // Its name, place, owner and kind, as the X server tells them.
     QString DescribeWindow(qulonglong window) const override;
+    // Every shown window that has a name, the window manager's too.
+    QStringList DescribeDisplay() const override;
+    bool CloseBoardAndPressAtOnce(QPoint client, int pressLeadMs) const override;
 
     // Runs xdotool with these arguments, for chains of input sent at once.
     bool XDoTool(const QStringList& arguments) const;

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 
@@ -35,6 +36,11 @@ bool TSwayGame::Start(const QString& program, const QProcessEnvironment& extra)
         installedProgram_ = *copy;
         installedPointer_ = *pointer;
     }
+    // A program that has just ended may still have its board in sway's
+    // tree for a moment: the new board is a window that was not there.
+    QList<qulonglong> known;
+    for (const TWindow& window : ShownWindows())
+        known << window.Id;
     QProcessEnvironment environment = extra;
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     std::unique_ptr<QProcess> process = session_.Start(installedProgram_, {}, environment);
@@ -46,7 +52,8 @@ bool TSwayGame::Start(const QString& program, const QProcessEnvironment& extra)
     clock.start();
     while (clock.elapsed() < RealProgram::StartWaitMs && IsRunning()) {
         for (const TWindow& window : ShownWindows()) {
-            if (window.Caption == RealProgram::BoardCaption && window.Content.size() == Board::ClientSize) {
+            if (window.Caption == RealProgram::BoardCaption && window.Content.size() == Board::ClientSize
+                && !known.contains(window.Id)) {
                 SetBoard(window.Id);
                 place_ = window.Content;
                 return true;
@@ -91,17 +98,20 @@ QImage TSwayGame::View() const
     return screen.isNull() ? screen : screen.copy(place_);
 }
 
-bool TSwayGame::Click(QPoint client, int button) const
+std::optional<QStringList> TSwayGame::ClickArguments(QPoint client, int button) const
 {
     const QPoint at = place_.topLeft() + client;
     const QSize screen = session_.ScreenSize();
     if (!QRect(QPoint(0, 0), screen).contains(at))
-        return false;
-    return session_
-        .Run(installedPointer_,
-             {QString::number(at.x()), QString::number(at.y()), QString::number(screen.width()),
-              QString::number(screen.height()), QString::number(button)})
-        .has_value();
+        return std::nullopt;
+    return QStringList{QString::number(at.x()), QString::number(at.y()), QString::number(screen.width()),
+                       QString::number(screen.height()), QString::number(button)};
+}
+
+bool TSwayGame::Click(QPoint client, int button) const
+{
+    const std::optional<QStringList> arguments = ClickArguments(client, button);
+    return arguments && session_.Run(installedPointer_, *arguments).has_value();
 }
 
 bool TSwayGame::Press(QPoint client, const TPressKind& kind) const
@@ -165,4 +175,39 @@ bool TSwayGame::Answer(qulonglong window) const
     return session_.Run(QStringLiteral("swaymsg"), {QStringLiteral("[con_id=%1]").arg(window), QStringLiteral("focus")})
                .has_value()
         && Keys(QStringLiteral("Return"));
+}
+
+QStringList TSwayGame::DescribeDisplay() const
+{
+    QStringList shown;
+    for (const TWindow& window : ShownWindows())
+        shown << QStringLiteral("window %1 \"%2\" at %3,%4 %5x%6")
+                     .arg(window.Id)
+                     .arg(window.Caption)
+                     .arg(window.Content.x())
+                     .arg(window.Content.y())
+                     .arg(window.Content.width())
+                     .arg(window.Content.height());
+    return shown;
+}
+
+bool TSwayGame::CloseBoardAndPressAtOnce(QPoint client, int pressLeadMs) const
+{
+    const std::optional<QStringList> click = ClickArguments(client, 1);
+    if (!click)
+        return false;
+    const auto close = [this] {
+        return session_.Start(QStringLiteral("swaymsg"),
+                              {QStringLiteral("[con_id=%1]").arg(Board()), QStringLiteral("kill")});
+    };
+    const auto press = [&] { return session_.Start(installedPointer_, *click); };
+    const std::unique_ptr<QProcess> first = pressLeadMs >= 0 ? press() : close();
+    QThread::msleep(ulong(qAbs(pressLeadMs)));
+    const std::unique_ptr<QProcess> second = pressLeadMs >= 0 ? close() : press();
+    for (QProcess* sent : {first.get(), second.get()}) {
+        if (!sent->waitForFinished(RealProgram::WaitMs) || sent->exitStatus() != QProcess::NormalExit
+            || sent->exitCode() != 0)
+            return false;
+    }
+    return true;
 }

@@ -4,6 +4,8 @@
 
 #include <QRect>
 
+#include <optional>
+
 class TSwaySession;
 
 // The built program on a private sway session (TSwaySession), on Qt's
@@ -27,6 +29,9 @@ public:
     QList<qulonglong> Windows(const QString& caption) const override;
     bool RequestClose(qulonglong window) const override;
     bool Answer(qulonglong window) const override;
+    // Every window in sway's tree that shows a program's surface.
+    QStringList DescribeDisplay() const override;
+    bool CloseBoardAndPressAtOnce(QPoint client, int pressLeadMs) const override;
 
 private:
     struct TWindow {
@@ -36,6 +41,9 @@ private:
     };
     QList<TWindow> ShownWindows() const;
     bool Click(QPoint client, int button) const;
+    // The pointer client's arguments for a click there; nothing if the
+    // place is off the screen.
+    std::optional<QStringList> ClickArguments(QPoint client, int button) const;
     // wtype's arguments for a chord: "alt+n" holds Alt around n.
     static QStringList WTypeArguments(const QString& chord);
 

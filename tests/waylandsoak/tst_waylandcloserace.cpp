@@ -1,0 +1,67 @@
+// The board's close request (sway's kill) and a click on "Ajuda" a few
+// milliseconds apart, in both orders and over many rounds, at the sanitized
+// program on Qt's Wayland platform under headless sway (TCloseRace): the
+// program ends with exit code 0, or the help window stands over the board;
+// never the help window without the board, never a program with no window.
+#include "closerace.h"
+#include "realprogram.h"
+#include "swaygame.h"
+#include "swaysession.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+// Rounds of each order; the fault this looks for once hit a few rounds in a
+// hundred.
+constexpr int RoundsEach = 10;
+
+} // namespace
+
+class TWaylandCloseRaceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void closeAndHelpClickAtOnce_data();
+    void closeAndHelpClickAtOnce();
+
+private:
+    QString pointer_;
+    std::unique_ptr<TSwaySession> session_;
+    std::unique_ptr<TSwayGame> game_;
+};
+
+void TWaylandCloseRaceTest::initTestCase()
+{
+    QVERIFY_EXECUTABLE();
+    pointer_ = qEnvironmentVariable("TROVANA_WLCLICK");
+    QVERIFY2(QFileInfo(pointer_).isExecutable(), "TROVANA_WLCLICK names no program");
+    session_ = std::make_unique<TSwaySession>(pointer_);
+    if (!session_->CannotRun().isEmpty())
+        QSKIP(qPrintable(QStringLiteral("no Wayland session here: ") + session_->CannotRun()));
+    QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
+    game_ = std::make_unique<TSwayGame>(*session_, pointer_);
+}
+
+void TWaylandCloseRaceTest::closeAndHelpClickAtOnce_data()
+{
+    QTest::addColumn<int>("pressLeadMs");
+    QTest::newRow("the close request 2 ms before the click") << -2;
+    QTest::newRow("the click and the close request together") << 0;
+    QTest::newRow("the click 10 ms before the close request") << 10;
+    QTest::newRow("the click 20 ms before the close request") << 20;
+    QTest::newRow("the click 40 ms before the close request") << 40;
+    QTest::newRow("the click 150 ms before the close request") << 150;
+    QTest::newRow("the click 400 ms before the close request") << 400;
+}
+
+void TWaylandCloseRaceTest::closeAndHelpClickAtOnce()
+{
+    QFETCH(int, pressLeadMs);
+    TCloseRace(*game_, RealProgram::Executable()).Play(RoundsEach, pressLeadMs);
+}
+
+QTEST_GUILESS_MAIN(TWaylandCloseRaceTest)
+#include "tst_waylandcloserace.moc"
