@@ -1,0 +1,171 @@
+#include "windowsystem/decorationanswer.h"
+
+#include "xdg-decoration-unstable-v1-client-protocol.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
+#include <wayland-client.h>
+
+#include <cstring>
+
+// Qt's Wayland client makes a decoration object of its own for each framed
+// window as it makes the window's surface, and reads the answer only to
+// draw Qt's own title bar (which stays off: waylanddecorations.cpp). It
+// makes none for a window that is frameless at that moment, and the protocol
+// allows one object per window. So PrepareToAsk marks the window frameless
+// for Qt alone (the widget keeps its own flags), and Ask, run before Qt
+// reads the compositor's first configure and so before the window's first
+// buffer, takes the mark off again (Qt then makes no object: it makes one
+// only with the surface) and asks itself.
+namespace {
+
+// How often a wait for the frame notice looks whether it has come.
+constexpr int FrameLookMs = 2;
+
+struct TConnection {
+    wl_display* display = nullptr;
+    zxdg_decoration_manager_v1* manager = nullptr;
+};
+
+struct TFound {
+    uint32_t name = 0;
+};
+
+void OnGlobal(void* data, wl_registry*, uint32_t name, const char* interface, uint32_t)
+{
+    if (std::strcmp(interface, zxdg_decoration_manager_v1_interface.name) == 0)
+        static_cast<TFound*>(data)->name = name;
+}
+void OnGlobalRemove(void*, wl_registry*, uint32_t) { }
+const wl_registry_listener RegistryListener = {OnGlobal, OnGlobalRemove};
+
+// The decoration manager on Qt's connection, bound once. Its list of
+// globals is read on a queue of its own, so that Qt's events wait; the
+// manager then moves to Qt's queue, and every answer comes with the
+// configure events that Qt reads on the main thread.
+TConnection BindManager()
+{
+    TConnection connection;
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    if (!native || QGuiApplication::platformName() != QLatin1String("wayland"))
+        return connection;
+    connection.display = static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
+    if (!connection.display)
+        return connection;
+    wl_event_queue* queue = wl_display_create_queue(connection.display);
+    auto* display = static_cast<wl_display*>(wl_proxy_create_wrapper(connection.display));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(display), queue);
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_proxy_wrapper_destroy(display);
+    TFound found;
+    wl_registry_add_listener(registry, &RegistryListener, &found);
+    if (wl_display_roundtrip_queue(connection.display, queue) >= 0 && found.name != 0) {
+        connection.manager = static_cast<zxdg_decoration_manager_v1*>(
+            wl_registry_bind(registry, found.name, &zxdg_decoration_manager_v1_interface, 1));
+        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(connection.manager), nullptr);
+    }
+    wl_registry_destroy(registry);
+    wl_event_queue_destroy(queue);
+    return connection;
+}
+
+const TConnection& Connection()
+{
+    static const TConnection connection = BindManager();
+    return connection;
+}
+
+} // namespace
+
+bool TDecorationAnswer::Offered() { return Connection().manager != nullptr; }
+
+void TDecorationAnswer::PrepareToAsk(QWindow* window)
+{
+    if (Offered())
+        window->setFlags(window->flags() | Qt::FramelessWindowHint);
+}
+
+std::unique_ptr<TDecorationAnswer> TDecorationAnswer::Ask(QWindow* window, TListener listener)
+{
+    const TConnection& connection = Connection();
+    if (!connection.manager)
+        return nullptr;
+    window->setFlags(window->flags() & ~Qt::FramelessWindowHint);
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    auto* toplevel = static_cast<xdg_toplevel*>(native->nativeResourceForWindow("xdg_toplevel", window));
+    if (!toplevel)
+        return nullptr;
+    static const zxdg_toplevel_decoration_v1_listener decorationListener = {&TDecorationAnswer::OnConfigure};
+    std::unique_ptr<TDecorationAnswer> answer(new TDecorationAnswer(std::move(listener)));
+    answer->decoration_ = zxdg_decoration_manager_v1_get_toplevel_decoration(connection.manager, toplevel);
+    zxdg_toplevel_decoration_v1_add_listener(answer->decoration_, &decorationListener, answer.get());
+    return answer;
+}
+
+TDecorationAnswer::TDecorationAnswer(TListener listener)
+    : listener_(std::move(listener))
+{
+}
+
+// Destroyed before Qt's surface is: the protocol wants the decoration
+// object gone before its window.
+TDecorationAnswer::~TDecorationAnswer()
+{
+    if (frameCallback_)
+        wl_callback_destroy(frameCallback_);
+    if (frameQueue_)
+        wl_event_queue_destroy(frameQueue_);
+    if (decoration_)
+        zxdg_toplevel_decoration_v1_destroy(decoration_);
+}
+
+void TDecorationAnswer::RequestFrameNotice(QWindow* window)
+{
+    auto* surface = static_cast<wl_surface*>(
+        QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface", window));
+    if (!surface || frameCallback_)
+        return;
+    static const wl_callback_listener frameListener
+        = {[](void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }};
+    frameQueue_ = wl_display_create_queue(Connection().display);
+    auto* wrapped = static_cast<wl_surface*>(wl_proxy_create_wrapper(surface));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapped), frameQueue_);
+    frameCallback_ = wl_surface_frame(wrapped);
+    wl_proxy_wrapper_destroy(wrapped);
+    wl_callback_add_listener(frameCallback_, &frameListener, &frameShown_);
+}
+
+bool TDecorationAnswer::AwaitFrameNotice(int waitMs)
+{
+    if (!frameCallback_)
+        return false;
+    // Qt's own thread reads the connection: the notice is only dispatched
+    // here, while the loop lets Qt go on with its events.
+    const QDeadlineTimer deadline(waitMs);
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        wl_display_dispatch_queue_pending(Connection().display, frameQueue_);
+        if (frameShown_ || deadline.hasExpired())
+            loop.quit();
+    });
+    look.start(FrameLookMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // What came before the notice, answers included, is read by now.
+    wl_display_dispatch_pending(Connection().display);
+    wl_callback_destroy(frameCallback_);
+    frameCallback_ = nullptr;
+    wl_event_queue_destroy(frameQueue_);
+    frameQueue_ = nullptr;
+    return frameShown_;
+}
+
+void TDecorationAnswer::OnConfigure(void* data, zxdg_toplevel_decoration_v1*, uint32_t mode)
+{
+    auto* answer = static_cast<TDecorationAnswer*>(data);
+    answer->listener_(mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
+}
