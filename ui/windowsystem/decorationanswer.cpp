@@ -2,10 +2,7 @@
 
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
@@ -22,9 +19,6 @@
 // buffer, takes the mark off again (Qt then makes no object: it makes one
 // only with the surface) and asks itself.
 namespace {
-
-// How often a wait for the frame notice looks whether it has come.
-constexpr int FrameLookMs = 2;
 
 struct TConnection {
     wl_display* display = nullptr;
@@ -115,53 +109,20 @@ TDecorationAnswer::TDecorationAnswer(TListener listener)
 // object gone before its window.
 TDecorationAnswer::~TDecorationAnswer()
 {
-    if (frameCallback_)
-        wl_callback_destroy(frameCallback_);
-    if (frameQueue_)
-        wl_event_queue_destroy(frameQueue_);
     if (decoration_)
         zxdg_toplevel_decoration_v1_destroy(decoration_);
 }
 
-void TDecorationAnswer::RequestFrameNotice(QWindow* window)
+void TDecorationAnswer::TakeInAnswersToFramesSent()
 {
-    auto* surface = static_cast<wl_surface*>(
-        QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface", window));
-    if (!surface || frameCallback_)
-        return;
-    static const wl_callback_listener frameListener
-        = {[](void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }};
-    frameQueue_ = wl_display_create_queue(Connection().display);
-    auto* wrapped = static_cast<wl_surface*>(wl_proxy_create_wrapper(surface));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapped), frameQueue_);
-    frameCallback_ = wl_surface_frame(wrapped);
-    wl_proxy_wrapper_destroy(wrapped);
-    wl_callback_add_listener(frameCallback_, &frameListener, &frameShown_);
-}
-
-bool TDecorationAnswer::AwaitFrameNotice(int waitMs)
-{
-    if (!frameCallback_)
-        return false;
-    // Qt's own thread reads the connection: the notice is only dispatched
-    // here, while the loop lets Qt go on with its events.
-    const QDeadlineTimer deadline(waitMs);
-    QEventLoop loop;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        wl_display_dispatch_queue_pending(Connection().display, frameQueue_);
-        if (frameShown_ || deadline.hasExpired())
-            loop.quit();
-    });
-    look.start(FrameLookMs);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    // What came before the notice, answers included, is read by now.
-    wl_display_dispatch_pending(Connection().display);
-    wl_callback_destroy(frameCallback_);
-    frameCallback_ = nullptr;
-    wl_event_queue_destroy(frameQueue_);
-    frameQueue_ = nullptr;
-    return frameShown_;
+    // The rounds go on a queue of their own, which Qt's thread leaves alone;
+    // Qt's own events, the answers among them, wait and are dispatched here.
+    wl_display* display = Connection().display;
+    wl_event_queue* queue = wl_display_create_queue(display);
+    for (int round = 0; round < 2; ++round)
+        wl_display_roundtrip_queue(display, queue);
+    wl_event_queue_destroy(queue);
+    wl_display_dispatch_pending(display);
 }
 
 void TDecorationAnswer::OnConfigure(void* data, zxdg_toplevel_decoration_v1*, uint32_t mode)

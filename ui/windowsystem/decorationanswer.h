@@ -4,8 +4,6 @@
 #include <memory>
 
 class QWindow;
-struct wl_callback;
-struct wl_event_queue;
 struct zxdg_toplevel_decoration_v1;
 
 // What a Wayland compositor answers for one window when asked who draws its
@@ -31,12 +29,14 @@ public:
     // nothing when the window has no surface or the protocol is not offered.
     static std::unique_ptr<TDecorationAnswer> Ask(QWindow* window, TListener listener);
 
-    // For a window painted before any message loop runs: asks, before the
-    // window's next paint, to be told when that paint is on the screen;
-    // then waits for it, at most waitMs, and hands the listener the answers
-    // that came before it. False if it did not come in time.
-    void RequestFrameNotice(QWindow* window);
-    bool AwaitFrameNotice(int waitMs);
+    // For a window painted before any message loop runs: waits until the
+    // compositor has handled all the program has sent it so far, the
+    // window's frames included, and then for one more round, and hands the
+    // listener the answers that came meanwhile. A compositor may answer
+    // only once it has put the window on the screen: sway applies a user's
+    // rules as it maps the window, and sends the answer as it next idles,
+    // after it has answered the first round.
+    void TakeInAnswersToFramesSent();
 
     ~TDecorationAnswer();
     TDecorationAnswer(const TDecorationAnswer&) = delete;
@@ -48,8 +48,4 @@ private:
 
     TListener listener_;
     zxdg_toplevel_decoration_v1* decoration_ = nullptr;
-    // The frame notice, on a queue of its own that Qt does not read.
-    wl_event_queue* frameQueue_ = nullptr;
-    wl_callback* frameCallback_ = nullptr;
-    bool frameShown_ = false;
 };

@@ -6,15 +6,6 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace {
-
-// How long a window painted before the message loop waits for its first
-// paint to reach the screen: a frame or two of the compositor's, and no
-// more should it never say.
-constexpr int LongestWaitForFrameMs = 200;
-
-} // namespace
-
 TDecorationFollower::TDecorationFollower(QWidget* window, const QString& closeName)
     : QObject(window),
       window_(window),
@@ -73,19 +64,13 @@ void TDecorationFollower::Follow(bool programDraws)
         TakeDrawnTitleBar(window_);
 }
 
-void TDecorationFollower::RequestFrameNotice()
-{
-    if (answer_)
-        answer_->RequestFrameNotice(window_->windowHandle());
-}
-
-bool TDecorationFollower::AwaitAnswerAtMap()
+bool TDecorationFollower::FollowAnswerAtMap()
 {
     if (!answer_)
         return false;
     const bool barred = HasDrawnTitleBar(*window_);
-    answer_->AwaitFrameNotice(LongestWaitForFrameMs);
-    // The answers that came with the notice, followed now.
+    answer_->TakeInAnswersToFramesSent();
+    // The answers that came, followed now.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     return HasDrawnTitleBar(*window_) != barred;
 }

@@ -27,13 +27,10 @@ public:
 
     // For a window painted once before any message loop runs (the splash):
     // the compositor may answer only once the window is on the screen (sway
-    // applies a user's rules then). RequestFrameNotice asks, before the
-    // window's first paint, to be told when that paint is on the screen;
-    // AwaitAnswerAtMap then waits for it (a bounded time) and takes in the
-    // answers that came with it. True when the window's title bar changed,
-    // and it needs painting again.
-    void RequestFrameNotice();
-    bool AwaitAnswerAtMap();
+    // applies a user's rules then). Called after the window's first paint,
+    // it takes in and follows the answers to it (decorationanswer.h). True
+    // when the window's title bar changed, and it needs painting again.
+    bool FollowAnswerAtMap();
 
 private:
     void VisibleChanged(bool visible);

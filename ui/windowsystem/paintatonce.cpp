@@ -74,10 +74,8 @@ void PaintAtOnce(QWidget* window)
     // A compositor may answer who draws the title bar only once the window
     // is on the screen: the window then gets its bar, or loses it, and is
     // painted again, bar and all.
-    TDecorationFollower* follower = TDecorationFollower::Of(*window);
-    if (follower)
-        follower->RequestFrameNotice();
     window->repaint();
-    if (follower && follower->AwaitAnswerAtMap())
+    TDecorationFollower* follower = TDecorationFollower::Of(*window);
+    if (follower && follower->FollowAnswerAtMap())
         window->repaint();
 }
