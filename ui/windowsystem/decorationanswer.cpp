@@ -17,7 +17,11 @@
 // for Qt alone (the widget keeps its own flags), and Ask, run before Qt
 // reads the compositor's first configure and so before the window's first
 // buffer, takes the mark off again (Qt then makes no object: it makes one
-// only with the surface) and asks itself.
+// only with the surface, in 6.4 as in the newest qtwayland sources at hand)
+// and asks itself. Qt's platform interface (qpa/qplatformnativeinterface.h,
+// among Qt Gui's private headers) hands out Qt's wl_display and the window's
+// xdg_toplevel; it is called through its virtual functions alone, so the
+// program links no symbol of Qt's private interfaces.
 namespace {
 
 struct TConnection {
