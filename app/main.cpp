@@ -21,8 +21,12 @@ int main(int argc, char* argv[])
     // Before Qt picks its platform and makes the first window.
     const TTitleBarDrawer titleBars = ChooseWaylandDecorations();
     QApplication application(argc, argv);
-    if (titleBars == TTitleBarDrawer::Program && QGuiApplication::platformName() == QLatin1String("wayland"))
-        GiveEveryWindowADrawnTitleBar(QStringLiteral("Fechar"));
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        if (titleBars == TTitleBarDrawer::Program)
+            GiveEveryWindowADrawnTitleBar(QStringLiteral("Fechar"));
+        else if (titleBars == TTitleBarDrawer::AsAnswered)
+            FollowEveryWindowsDecorationAnswer(QStringLiteral("Fechar"));
+    }
     InstallWidgetAccessibility();
 #ifdef TROVANA_PRESS_LOG
     InstallPressLog(application);

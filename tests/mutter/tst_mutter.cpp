@@ -8,9 +8,11 @@
 // the room for its title bar, and its surface carries the caption.
 
 #include "boardgeometry.h"
+#include "drawntitlebarview.h"
 #include "endprocesses.h"
 #include "muttersession.h"
 #include "realprogram.h"
+#include "waituntil.h"
 #include "waylandfacts.h"
 
 #include <QElapsedTimer>
@@ -75,12 +77,7 @@ void TestMutter::boardOnWaylandUnderItsOwnTitleBar()
 
 void TestMutter::noGraphicsDriverMapped()
 {
-    QFile maps(QStringLiteral("/proc/%1/maps").arg(game_->processId()));
-    QVERIFY2(maps.open(QIODevice::ReadOnly), qPrintable(maps.errorString()));
-    const QByteArray mapped = maps.readAll();
-    QVERIFY2(mapped.contains(RealProgram::WaylandPlatformLibrary), "the game is not on Qt's Wayland platform");
-    for (const char* driver : WaylandFacts::GraphicsDriverLibraries)
-        QVERIFY2(!mapped.contains(driver), driver);
+    QVERIFY_NOTHING_WRONG(DrawnTitleBarView::GraphicsDriversMapped(game_->processId()));
 }
 
 void TestMutter::cleanupTestCase()

@@ -43,15 +43,6 @@ constexpr QSize PlacesScreen(1280, 1024);
 // Under the debugger the program starts slower still.
 constexpr int DebuggedWaitMs = StartWaitMs;
 
-// The colour bar's shape of a colour code, over row 1 as a new game has it.
-QPoint ColourOfCode(int code)
-{
-    for (int shape = 0; shape < int(std::size(Board::ColourBarShapes)); ++shape)
-        if (Board::ColourBarShapes[shape].Code == code)
-            return Middle(Board::ColourShapeAt(1, shape));
-    return {};
-}
-
 // The frame extents the window manager gives a window, or none.
 std::optional<QMargins> FrameExtents(const TXSession& session, qulonglong window)
 {
@@ -246,7 +237,7 @@ void TWindowPlacesTest::everyWindowCentred()
               "(configure with -DTROVANA_SANITIZED_TESTS=ON).");
     for (int slot = 1; slot <= Board::SlotCount; ++slot) {
         QVERIFY(game.Press(Middle(Board::EntrySlot(1, slot))));
-        QVERIFY(game.Press(ColourOfCode((*secret)[size_t(slot - 1)])));
+        QVERIFY(game.Press(Middle(Board::ColourShapeOfCode(1, (*secret)[size_t(slot - 1)]))));
     }
     QVERIFY(game.Press(Middle(Board::SubmeterButton)));
     qulonglong box = 0;

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <iterator>
+
 // Where things stand on the board, in the window's client area at 96 pixels
 // per inch, as the game window's layout gives them. Rows count from 1 at the
 // bottom to 10 at the top; slots and holes from 1 to 4.
@@ -73,6 +75,14 @@ constexpr QRect ColourShapeAt(int row, int shape)
 {
     return {ColourBarLeft + ColourBarShapes[shape].Left, ColourBarTop(row) + ColourShapeTop, ColourShapeSize,
             ColourShapeSize};
+}
+// The bar's shape of a colour code.
+constexpr QRect ColourShapeOfCode(int row, int code)
+{
+    for (int shape = 0; shape < int(std::size(ColourBarShapes)); ++shape)
+        if (ColourBarShapes[shape].Code == code)
+            return ColourShapeAt(row, shape);
+    return {};
 }
 
 // The entry row lies 3 pixels into the current row's board panel, over its pegs.

@@ -1,11 +1,13 @@
 // The drawn title bar on the program's real windows: room made for it (the
 // window grows by the bar, what it holds moves down as a whole, and stays on
-// whole device pixels at scales 1, 1.5 and 2), its caption in the middle,
-// one close box where the window asks for one, which closes the window as a
-// compositor's would and which a screen reader finds as a push button with
-// its name; and the application-wide watch that gives every framed window
-// its bar on its first show. Set TITLEBAR_SAVE_PREFIX (for instance
-// /tmp/bar-) to keep the pictures of the windows with their bars.
+// whole device pixels at scales 1, 1.5 and 2) and given back when the bar is
+// taken off, its caption in the middle, one close box where the window asks
+// for one, which closes the window as a compositor's would (not while a
+// modal window stands over it, clicked or pressed by a screen reader) and
+// which a screen reader finds as a push button with its name; and the
+// application-wide watch that gives every framed window its bar on its first
+// show. Set TITLEBAR_SAVE_PREFIX (for instance /tmp/bar-) to keep the
+// pictures of the windows with their bars.
 
 #include "board/Main.h"
 #include "rules/randomsource.h"
@@ -109,6 +111,8 @@ private slots:
     void splashBarInItsSinglePaint();
     void captionInTheMiddle();
     void closeBoxClosesAsTheCompositorWould();
+    void blockedWindowStays_data();
+    void blockedWindowStays();
     void screenReaderFindsTheCloseBox();
     // Last: the watch stays for the rest of the program.
     void watchGivesEveryFramedWindowItsBar();
@@ -130,7 +134,8 @@ void TDrawnTitleBarTest::roomForTheBar_data()
 }
 
 // The window with its bar is the window without it, moved down by the bar,
-// to the device pixel: nothing is cut off, squeezed or blurred.
+// to the device pixel: nothing is cut off, squeezed or blurred. The bar comes
+// and goes while the window is shown, and leaves the window as it found it.
 void TDrawnTitleBarTest::roomForTheBar()
 {
     QFETCH(TKind, kind);
@@ -167,6 +172,16 @@ void TDrawnTitleBarTest::roomForTheBar()
     const int shift = qRound(BarHeight * scale);
     QCOMPARE(after.height() - shift, before.height());
     QCOMPARE(after.copy(0, shift, after.width(), before.height()), before);
+
+    // Taken off while shown, as where the compositor takes the title bar
+    // over: the window is as it was without it; given again, as with it.
+    TakeDrawnTitleBar(barred.get());
+    QVERIFY(!BarOf(*barred));
+    QTRY_COMPARE(barred->size(), plain->size());
+    QCOMPARE(Drawn(*barred, scale), before);
+    GiveDrawnTitleBar(barred.get(), CloseName);
+    QTRY_COMPARE(barred->size(), plain->size() + QSize(0, BarHeight));
+    QCOMPARE(Drawn(*barred, scale), after);
 }
 
 // The splash is painted at once, before any message loop runs: its bar,
@@ -244,6 +259,59 @@ void TDrawnTitleBarTest::closeBoxClosesAsTheCompositorWould()
     board->show();
     QVERIFY(QTest::qWaitForWindowExposed(board));
     QTest::mouseClick(BarOf(*board)->CloseBox(), Qt::LeftButton);
+    QTRY_VERIFY(alive.isNull());
+}
+
+void TDrawnTitleBarTest::blockedWindowStays_data()
+{
+    QTest::addColumn<TKind>("over");
+    QTest::addColumn<bool>("reader");
+    QTest::newRow("help, a click") << TKind::Help << false;
+    QTest::newRow("help, a screen reader's press") << TKind::Help << true;
+    QTest::newRow("win message, a click") << TKind::WinMessage << false;
+    QTest::newRow("win message, a screen reader's press") << TKind::WinMessage << true;
+}
+
+// The board's close box under a modal window (the help window, the win
+// message) closes nothing, as a window manager refuses to close a window that
+// a modal one blocks; once the modal window is gone it closes the board. The
+// click goes straight to the box, as a screen reader's press does, past the
+// blocking of input that keeps the mouse off a blocked window.
+void TDrawnTitleBarTest::blockedWindowStays()
+{
+    QFETCH(TKind, over);
+    QFETCH(bool, reader);
+    auto* board = new TGame(nullptr, random_);
+    board->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<TGame> alive(board);
+    TBarOnShow onShow(board);
+    board->show();
+    QVERIFY(QTest::qWaitForWindowExposed(board));
+    const QPointer<QAbstractButton> closeBox = BarOf(*board)->CloseBox();
+    const auto press = [&] {
+        if (reader)
+            QAccessible::queryAccessibleInterface(closeBox)->actionInterface()->doAction(
+                QAccessibleActionInterface::pressAction());
+        else
+            QTest::mouseClick(closeBox, Qt::LeftButton);
+    };
+
+    // As the board opens them: owned by it, application-modal.
+    const QPointer<QWidget> modal = Make(over, random_).release();
+    modal->setParent(board, modal->windowFlags());
+    modal->setWindowModality(Qt::ApplicationModal);
+    modal->show();
+    QVERIFY(QTest::qWaitForWindowExposed(modal));
+    QCOMPARE(QApplication::activeModalWidget(), modal.data());
+    press();
+    // A reader's press lets the box go 100 ms later, and that is the click.
+    QTRY_VERIFY(!closeBox || !closeBox->isDown());
+    QTest::qWait(50);
+    QVERIFY2(alive && board->isVisible(), "the board closed under a modal window");
+    QVERIFY(modal->isVisible());
+
+    delete modal;
+    press();
     QTRY_VERIFY(alive.isNull());
 }
 

@@ -13,6 +13,7 @@
 
 #include "boardcolours.h"
 #include "boardgeometry.h"
+#include "drawntitlebarview.h"
 #include "realprogram.h"
 #include "waituntil.h"
 #include "waylandfacts.h"
@@ -34,30 +35,7 @@ const QString& BoardTitle = RealProgram::BoardCaption;
 const QString& HelpTitle = RealProgram::HelpCaption;
 using WaylandFacts::DrawnTitleBarHeight;
 
-// The drawn title bar's bottom line, active and inactive, and its close box:
-// a square of 26 pixels, 6 from the bar's right end.
-const QRgb BottomLines[] = {qRgb(0xbf, 0xb8, 0xb1), qRgb(0xd5, 0xd0, 0xcc)};
-constexpr int CloseBoxFromRight = 6 + 13;
-
-// The drawn title bars on the screen, wider than `width`: each by its bottom
-// line, a row of one of its colours as wide as the window.
-QList<QRect> DrawnTitleBars(const QImage& screen, int width)
-{
-    QList<QRect> bars;
-    for (int y = DrawnTitleBarHeight - 1; y < screen.height(); ++y) {
-        for (int x = 0; x < screen.width();) {
-            const QRgb colour = screen.pixel(x, y) | 0xff000000u;
-            int end = x;
-            while (end < screen.width() && (screen.pixel(end, y) | 0xff000000u) == colour)
-                ++end;
-            if (end - x >= width
-                && std::find(std::begin(BottomLines), std::end(BottomLines), colour) != std::end(BottomLines))
-                bars << QRect(x, y + 1 - DrawnTitleBarHeight, end - x, DrawnTitleBarHeight);
-            x = end;
-        }
-    }
-    return bars;
-}
+using namespace DrawnTitleBarView;
 
 // Weston's X11 back end learns where the pointer is from the X server's
 // motion events only, and may miss the first: the pointer moves beside the
@@ -68,50 +46,6 @@ bool Press(const TXSession& host, QPoint at)
     return host.Run(QStringLiteral("xdotool"),
                     {QStringLiteral("mousemove"), QString::number(beside.x()), QString::number(beside.y())})
         && host.Click(at);
-}
-
-QPoint CloseBoxOf(const QRect& bar) { return {bar.right() - CloseBoxFromRight, bar.top() + DrawnTitleBarHeight / 2}; }
-
-// The drawn title bar right above the client area: the caption's ink in the
-// middle, a close box at the right end, nothing else. The letters of a
-// caption stand at most a few columns apart; boxes stand farther apart.
-QStringList OwnTitleBarAbove(const QImage& screen, const QRect& client)
-{
-    const int top = client.top() - DrawnTitleBarHeight;
-    if (top < 0)
-        return {QStringLiteral("no room for a title bar above the board")};
-    const QRgb line = screen.pixel(client.left() + 1, client.top() - 1) | 0xff000000u;
-    if (std::find(std::begin(BottomLines), std::end(BottomLines), line) == std::end(BottomLines))
-        return {QStringLiteral("no drawn title bar right above the board")};
-    QList<QList<int>> runs;
-    for (int x = client.left(); x <= client.right(); ++x) {
-        bool ink = false;
-        // The caption's and the cross's rows, clear of the bar's edges (and
-        // of weston's panel, which may cover the bar's top rows).
-        for (int y = top + 6; y < client.top() - 6 && !ink; ++y)
-            ink = qGray(screen.pixel(x, y)) < 180;
-        if (!ink)
-            continue;
-        if (runs.isEmpty() || x - client.left() - runs.last().last() > 4)
-            runs.append(QList<int>());
-        runs.last() << x - client.left();
-    }
-    QStringList wrong;
-    if (runs.size() < 2)
-        return {QStringLiteral("%1 marks in the title bar, not a caption and a close box").arg(runs.size())};
-    const QList<int> box = runs.takeLast();
-    const int boxMiddle = (box.first() + box.last()) / 2;
-    if (qAbs(boxMiddle - (client.width() - 1 - CloseBoxFromRight)) > 3 || box.size() > 14)
-        wrong << QStringLiteral("no close box at the bar's right end (a mark at %1 to %2)")
-                     .arg(box.first())
-                     .arg(box.last());
-    const int captionMiddle = (runs.first().first() + runs.last().last()) / 2;
-    if (runs.last().last() - runs.first().first() < 30 || qAbs(captionMiddle - client.width() / 2) > 3)
-        wrong << QStringLiteral("the caption spans %1 to %2, not the middle of a bar %3 wide")
-                     .arg(runs.first().first())
-                     .arg(runs.last().last())
-                     .arg(client.width());
-    return wrong;
 }
 
 // Where the board's client area lies on the screen, found by its colour bar
@@ -255,12 +189,7 @@ void TestWeston::boardUnderItsOwnTitleBar()
     QVERIFY_NOTHING_WRONG(WaitUntilBoard([&] { return AtScaleOne(session.Screenshot(), scale); }, place, seen));
     Keep(session.Screenshot(), QStringLiteral("board-scale%1").arg(scale));
 
-    QFile maps(QStringLiteral("/proc/%1/maps").arg(game.process->processId()));
-    QVERIFY2(maps.open(QIODevice::ReadOnly), qPrintable(maps.errorString()));
-    const QByteArray mapped = maps.readAll();
-    QVERIFY2(mapped.contains(RealProgram::WaylandPlatformLibrary), "the game is not on Qt's Wayland platform");
-    for (const char* driver : WaylandFacts::GraphicsDriverLibraries)
-        QVERIFY2(!mapped.contains(driver), driver);
+    QVERIFY_NOTHING_WRONG(GraphicsDriversMapped(game.process->processId()));
     game.process->kill();
     game.process->waitForFinished(5000);
 }

@@ -44,6 +44,25 @@ constexpr int PlainMargin = 8;
 // The caption's face: the application's, in bold, at GNOME's title size.
 constexpr qreal CaptionPoints = 11;
 
+// Whether a modal window stands over `window`, as Qt keeps input from it:
+// an application-modal one over every window but itself and the windows it
+// owns, a window-modal one over the windows it belongs to.
+bool BlockedByModal(const QWidget& window)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    const auto owns = [](const QWidget* owner, const QWidget* owned) {
+        for (; owned; owned = owned->parentWidget())
+            if (owned == owner)
+                return true;
+        return false;
+    };
+    if (owns(modal, &window))
+        return false;
+    return modal->windowModality() == Qt::ApplicationModal || owns(&window, modal);
+}
+
 bool AsksForCloseBox(const QWidget& window)
 {
     const Qt::WindowFlags flags = window.windowFlags();
@@ -99,8 +118,12 @@ TDrawnTitleBar::TDrawnTitleBar(QWidget* window, const QString& closeName)
         closeBox_->setAccessibleName(closeName);
         // As the compositor's close box would: the window is asked to close
         // and may refuse, and a window that a modal one blocks is not asked.
+        // QWindow::close() itself would close a blocked window too, and a
+        // screen reader presses the box of a window under a modal one as
+        // easily as any other.
         connect(closeBox_, &QAbstractButton::clicked, this, [this] {
-            if (QWindow* handle = window_->windowHandle())
+            QWindow* handle = window_->windowHandle();
+            if (handle && !BlockedByModal(*window_))
                 handle->close();
         });
     }
@@ -160,9 +183,20 @@ void TDrawnTitleBar::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
 }
 
+namespace {
+
+TDrawnTitleBar* BarOf(const QWidget& window)
+{
+    return window.findChild<TDrawnTitleBar*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+bool HasDrawnTitleBar(const QWidget& window) { return BarOf(window) != nullptr; }
+
 TDrawnTitleBar* GiveDrawnTitleBar(QWidget* window, const QString& closeName)
 {
-    if (auto* given = window->findChild<TDrawnTitleBar*>(QString(), Qt::FindDirectChildrenOnly))
+    if (TDrawnTitleBar* given = BarOf(*window))
         return given;
     const QList<QWidget*> held = window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     auto* bar = new TDrawnTitleBar(window, closeName);
@@ -189,4 +223,27 @@ TDrawnTitleBar* GiveDrawnTitleBar(QWidget* window, const QString& closeName)
     bar->raise();
     bar->show();
     return bar;
+}
+
+void TakeDrawnTitleBar(QWidget* window)
+{
+    TDrawnTitleBar* bar = BarOf(*window);
+    if (!bar)
+        return;
+    delete bar;
+    QMargins margins = window->contentsMargins();
+    margins.setTop(margins.top() - TDrawnTitleBar::Height);
+    window->setContentsMargins(margins);
+    if (!window->layout()) {
+        for (QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow())
+                child->move(child->x(), child->y() - TDrawnTitleBar::Height);
+        }
+    }
+    // The smallest first, so that a fixed size stays fixed.
+    if (window->minimumHeight() > 0)
+        window->setMinimumHeight(window->minimumHeight() - TDrawnTitleBar::Height);
+    if (window->maximumHeight() < QWIDGETSIZE_MAX)
+        window->setMaximumHeight(window->maximumHeight() - TDrawnTitleBar::Height);
+    window->resize(window->width(), window->height() - TDrawnTitleBar::Height);
 }

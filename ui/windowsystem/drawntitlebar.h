@@ -48,3 +48,7 @@ private:
 // Gives `window`, a top-level window, a drawn title bar and makes room for
 // it; once only. Returns the bar.
 TDrawnTitleBar* GiveDrawnTitleBar(QWidget* window, const QString& closeName);
+// Takes the drawn title bar off again, if it has one, and the room made for
+// it: the window is as it was without it.
+void TakeDrawnTitleBar(QWidget* window);
+bool HasDrawnTitleBar(const QWidget& window);

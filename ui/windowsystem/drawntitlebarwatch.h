@@ -8,3 +8,8 @@ class QString;
 // QApplication is made; closeName is what screen readers call each close
 // box.
 void GiveEveryWindowADrawnTitleBar(const QString& closeName);
+
+// As above, where the compositor is asked who draws each window's title bar
+// (decorationfollower.h): every such window follows the answer, at every
+// showing.
+void FollowEveryWindowsDecorationAnswer(const QString& closeName);

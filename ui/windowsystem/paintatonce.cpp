@@ -1,5 +1,6 @@
 #include "windowsystem/paintatonce.h"
 
+#include "windowsystem/decorationfollower.h"
 #include "windowsystem/frameextents.h"
 
 #include <QDeadlineTimer>
@@ -70,5 +71,11 @@ void PaintAtOnce(QWidget* window)
             loop.exec(QEventLoop::ExcludeUserInputEvents);
         }
     }
+    // A compositor may answer who draws the title bar only once the window
+    // is on the screen: the window then gets its bar, or loses it, and is
+    // painted again, bar and all.
     window->repaint();
+    TDecorationFollower* follower = TDecorationFollower::Of(*window);
+    if (follower && follower->FollowAnswerAtMap())
+        window->repaint();
 }

@@ -7,12 +7,27 @@
 
 #include <cstring>
 
-// On a Wayland desktop the program runs natively, and the windows get their
-// title bars from the compositor where it draws them (it offers the
-// zxdg_decoration_manager_v1 global: sway and the wlroots family, KWin), or
-// else from the program itself (GNOME's mutter, weston): a title bar of its
-// own, drawn in each window (drawntitlebar.h), with the caption and one
-// close box.
+// On a Wayland desktop the program runs natively, and every framed window
+// has exactly one title bar: the compositor's, or else one the program
+// draws itself in the window (drawntitlebar.h), with the caption and one
+// close box. Who draws it is the compositor's answer, per window:
+//
+// - A compositor that offers the zxdg_decoration_manager_v1 global is asked
+//   for each window, without a preference, and its answer may differ from
+//   window to window and change while the window is shown: a user's rule
+//   (sway's `border csd`), a setting (Wayfire's preferred_decoration_mode
+//   defaults to the program's bars, niri's unless prefer-no-csd is set).
+//   Each window follows every answer (decorationfollower.h): the drawn bar
+//   comes while the answer is "client side" and goes while it is "server
+//   side". The global alone says nothing: a compositor may offer it and
+//   answer "client side" for every window.
+// - A compositor without the global (GNOME's mutter, weston) leaves every
+//   title bar to the program: every framed window has the drawn bar.
+//
+// Qt's Wayland client reads the same answer for itself, but in Qt 6.4 keeps
+// it where a program cannot read it (Debian 12 packages no private headers
+// of QtWaylandClient): so the program asks on Qt's connection itself
+// (decorationanswer.h), with an object of its own per window.
 //
 // Qt's own title bars stay off everywhere, on every Qt. They show a
 // minimise and a maximise box on a window of fixed size, look like no
@@ -27,13 +42,9 @@
 // qtwayland's change "Don't initialize client buffer integration just to
 // check whether it can have a decoration" (supportsWindowDecoration answers
 // yes while QWaylandIntegration::mClientBufferIntegrationInitialized is
-// false) ended that. The qtwayland sources at hand hold it from 6.10 on (a
-// tree with the pointer-warp and system-bell protocols) and not in 6.4;
-// which release between them brought it could not be told, so the
-// workaround stays up to 6.10. On a release that would not need it, it
-// only keeps Qt from drawing title bars where the compositor draws them.
-// Only QT_WAYLAND_DISABLE_WINDOWDECORATION keeps an earlier Qt from loading
-// the driver, even where the compositor draws the title bars.
+// false) ended that, somewhere between 6.4 and 6.10.
+// QT_WAYLAND_DISABLE_WINDOWDECORATION keeps Qt's bars off and an earlier
+// Qt from loading the driver, whoever draws the title bars.
 //
 // The route through the desktop's X server (XWayland), once taken at scale 1
 // so that the compositor drew the title bars at X11's cost, is left: on the
@@ -43,10 +54,6 @@
 // on GNOME, where the X route gave an X frame of the compositor's; it is
 // crisp at any scale, where XWayland enlarges a window blurred.
 namespace {
-
-// Whether this Qt loads the graphics stack to learn if it may draw its own
-// title bars (see above).
-constexpr bool LoadsGraphicsStackForTitleBars = QT_VERSION < QT_VERSION_CHECK(6, 10, 0);
 
 struct TOffer {
     bool decorationManager = false;
@@ -92,11 +99,6 @@ TTitleBarDrawer ChooseWaylandDecorations()
     // Qt takes the compositor, or the X server where Qt's Wayland platform
     // is not installed (the windows then get no drawn title bar).
     qputenv("QT_QPA_PLATFORM", "wayland;xcb");
-    if (offer.decorationManager) {
-        if constexpr (LoadsGraphicsStackForTitleBars)
-            qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
-        return TTitleBarDrawer::Compositor;
-    }
     qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
-    return TTitleBarDrawer::Program;
+    return offer.decorationManager ? TTitleBarDrawer::AsAnswered : TTitleBarDrawer::Program;
 }

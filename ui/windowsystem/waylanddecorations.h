@@ -5,8 +5,10 @@ enum class TTitleBarDrawer {
     // X11, no Wayland compositor, or a platform the player chose: Qt and
     // the window manager, as they do.
     Undecided,
-    // A Wayland compositor that draws them itself.
-    Compositor,
+    // A Wayland compositor that may draw them: it is asked for each window,
+    // and the program draws the title bar of every window it leaves to the
+    // program (decorationfollower.h). Qt's own are off.
+    AsAnswered,
     // A Wayland compositor that leaves them to the program, which draws
     // them itself (drawntitlebarwatch.h): Qt's own are off.
     Program,

@@ -24,7 +24,7 @@ focus_follows_mouse no
 
 } // namespace
 
-TSwaySession::TSwaySession(const QString& pointerClient, QSize screen)
+TSwaySession::TSwaySession(const QString& pointerClient, QSize screen, const QString& extraConfig)
     : screen_(screen)
 {
     if (!Prepare({"sway", "swaymsg", "grim", "wtype"}))
@@ -32,7 +32,9 @@ TSwaySession::TSwaySession(const QString& pointerClient, QSize screen)
     const QString config = folder_.filePath(QStringLiteral("sway.conf"));
     QFile configFile(config);
     if (!configFile.open(QIODevice::WriteOnly)
-        || configFile.write(QString::fromLatin1(SwayConfig).arg(screen.width()).arg(screen.height()).toUtf8()) < 0) {
+        || configFile.write(
+               (QString::fromLatin1(SwayConfig).arg(screen.width()).arg(screen.height()) + extraConfig).toUtf8())
+            < 0) {
         error_ = QStringLiteral("cannot write ") + config;
         return;
     }
@@ -180,6 +182,7 @@ void CollectWindows(const QJsonObject& node, QList<TSwaySession::TWindow>& windo
         window.appId = node.value(QLatin1String("app_id")).toString();
         window.shell = node.value(QLatin1String("shell")).toString();
         window.focused = node.value(QLatin1String("focused")).toBool();
+        window.swayTitleBar = node.value(QLatin1String("deco_rect")).toObject().value(QLatin1String("height")).toInt();
         windows << window;
     }
     for (const char* children : {"nodes", "floating_nodes"}) {

@@ -22,8 +22,11 @@
 // name they are to show.
 class TSwaySession : public TCompositorSession {
 public:
-    // pointerClient: the program that presses the mouse button (wlclick).
-    explicit TSwaySession(const QString& pointerClient, QSize screen = QSize(1024, 768));
+    // pointerClient: the program that presses the mouse button (wlclick);
+    // extraConfig: lines added to the session's sway configuration (a
+    // user's rules, for instance).
+    explicit TSwaySession(const QString& pointerClient, QSize screen = QSize(1024, 768),
+                          const QString& extraConfig = {});
     ~TSwaySession() override;
 
     QSize ScreenSize() const { return screen_; }
@@ -39,6 +42,8 @@ public:
         QString appId;
         QString shell;
         bool focused = false;
+        // The height of the title bar sway draws for it; 0 for none.
+        int swayTitleBar = 0;
     };
     std::optional<TWindow> Window(const QString& title) const;
     QList<TWindow> Windows() const;

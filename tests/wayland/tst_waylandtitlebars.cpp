@@ -1,0 +1,308 @@
+// The built game's title bars under sway, a compositor that offers the
+// decoration protocol and answers for each window who draws its title bar.
+// Every framed window has exactly one: sway's where sway draws it, the
+// program's drawn bar (caption in the middle, one close box) where sway
+// leaves it to the program.
+//
+// A user's rule that leaves every window's bar to the program (`border
+// csd`): the splash, the board, the help window and the win message each
+// show the drawn bar, and the board's close box ends the program with exit
+// code 0. The same rule given while the game runs (swaymsg), and taken back:
+// the board gains the drawn bar and loses it again, and never shows two. The
+// plain configuration gives no drawn bar. No graphics driver is mapped in
+// any of these.
+//
+// The win message needs the hidden code, which only the sanitized test
+// program writes; without it the test says so and leaves that window out.
+// Set WAYLAND_SAVE_PREFIX (for instance /tmp/titlebars-) to keep the
+// pictures looked at.
+
+#include "boardgeometry.h"
+#include "boardview.h"
+#include "drawntitlebarview.h"
+#include "realprogram.h"
+#include "swaysession.h"
+#include "waituntil.h"
+#include "waylandfacts.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace DrawnTitleBarView;
+using RealProgram::WaitMs;
+using WaylandFacts::DrawnTitleBarHeight;
+const QString& BoardTitle = RealProgram::BoardCaption;
+const QString& HelpTitle = RealProgram::HelpCaption;
+
+// Windows narrower than this are not the game's: every drawn bar the tests
+// look for is wider.
+constexpr int NarrowestBar = 150;
+
+// A user's rule: every window's title bar is left to the program.
+const QString EveryBarToTheProgram = QStringLiteral("for_window [title=\".*\"] border csd\n");
+
+// The client area of a window under the drawn bar: its surface less the bar.
+QRect UnderTheBar(const QRect& surface) { return surface.adjusted(0, DrawnTitleBarHeight, 0, 0); }
+
+void Keep(const QImage& screen, const QString& name)
+{
+    const QString prefix = qEnvironmentVariable("WAYLAND_SAVE_PREFIX");
+    if (!prefix.isEmpty())
+        screen.save(prefix + name + QStringLiteral(".png"));
+}
+
+// The game on a sway session, its Wayland trace on its standard error.
+class TTracedGame {
+public:
+    explicit TTracedGame(TSwaySession& session)
+        : session_(session)
+    {
+    }
+    ~TTracedGame()
+    {
+        if (process_ && process_->state() != QProcess::NotRunning) {
+            process_->kill();
+            process_->waitForFinished(5000);
+        }
+    }
+
+    bool Start()
+    {
+        const auto game = session_.Install(RealProgram::Executable(), QStringLiteral("trovana"));
+        if (!game)
+            return false;
+        QProcessEnvironment trace;
+        trace.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+        process_ = session_.Start(*game, {}, trace);
+        return process_->waitForStarted(5000);
+    }
+    QProcess& Process() const { return *process_; }
+    const QByteArray& Trace()
+    {
+        trace_ += process_->readAllStandardError();
+        return trace_;
+    }
+
+    // Waits until the board is shown with a surface of this size; its
+    // surface on the screen, or nothing.
+    std::optional<TSwaySession::TWindow> WaitForBoard(QSize surface, const std::function<void()>& meanwhile = {})
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < RealProgram::StartWaitMs) {
+            if (meanwhile)
+                meanwhile();
+            const auto board = session_.Window(BoardTitle);
+            if (board && board->content.size() == surface)
+                return board;
+            Trace();
+            QTest::qWait(50);
+        }
+        return std::nullopt;
+    }
+
+private:
+    TSwaySession& session_;
+    std::unique_ptr<QProcess> process_;
+    QByteArray trace_;
+};
+
+// What is wrong with the screen's title bars where `window` should show
+// exactly one, the program's: sway draws none for it, and the screen holds
+// one drawn bar, the one above the window's client area.
+QStringList OneDrawnBar(const QImage& screen, const TSwaySession::TWindow& window)
+{
+    QStringList wrong = OwnTitleBarAbove(screen, UnderTheBar(window.content));
+    if (window.swayTitleBar > 0)
+        wrong << QStringLiteral("sway draws a title bar %1 high as well").arg(window.swayTitleBar);
+    const auto bars = DrawnTitleBars(screen, NarrowestBar);
+    if (bars.size() != 1)
+        wrong << QStringLiteral("%1 drawn title bars on the screen").arg(bars.size());
+    return wrong;
+}
+
+} // namespace
+
+class TestWaylandTitleBars : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void everyWindowUnderTheRule();
+    void ruleGivenWhileTheGameRuns();
+
+private:
+    QString pointer_;
+};
+
+void TestWaylandTitleBars::init()
+{
+    QVERIFY_EXECUTABLE();
+    pointer_ = qEnvironmentVariable("TROVANA_WLCLICK");
+    QVERIFY2(QFileInfo(pointer_).isExecutable(), "TROVANA_WLCLICK names no program");
+}
+
+void TestWaylandTitleBars::everyWindowUnderTheRule()
+{
+    TSwaySession session(pointer_, QSize(1024, 768), EveryBarToTheProgram);
+    if (!session.CannotRun().isEmpty())
+        QSKIP(qPrintable(QStringLiteral("no Wayland session here: ") + session.CannotRun()));
+    QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
+    TTracedGame game(session);
+    QVERIFY2(game.Start(), qPrintable(session.Error()));
+
+    const auto board = game.WaitForBoard(Board::ClientSize + QSize(0, DrawnTitleBarHeight));
+    QVERIFY2(board,
+             qPrintable(QStringLiteral("no board with the drawn title bar; sway shows: ")
+                        + session.Titles().join(QStringLiteral(", "))));
+    // The splash, painted once before the board was built, was painted with
+    // its bar (the offscreen tests show that the bar is in every paint of it).
+    QVERIFY2(WaylandFacts::BufferSizes(game.Trace()).contains(RealProgram::SplashSize + QSize(0, DrawnTitleBarHeight)),
+             "no buffer of the splash with its title bar");
+    QImage seen;
+    QVERIFY_NOTHING_WRONG(WaitUntilSeen([&] { return session.Screenshot(); },
+                                        [&](const QImage& screen) { return OneDrawnBar(screen, *board); }, WaitMs, seen,
+                                        QStringLiteral("titlebars-board")));
+    Keep(seen, QStringLiteral("board"));
+    const QRect client = UnderTheBar(board->content);
+
+    // The help window, under its own drawn bar; Escape closes it.
+    QVERIFY(session.Click(client.topLeft() + Board::Middle(Board::HelpButton)));
+    std::optional<TSwaySession::TWindow> help;
+    QTRY_VERIFY_WITH_TIMEOUT((help = session.Window(HelpTitle)).has_value(), WaitMs);
+    QVERIFY_NOTHING_WRONG(WaitUntilSeen(
+        [&] {
+            help = session.Window(HelpTitle);
+            return session.Screenshot();
+        },
+        [&](const QImage& screen) {
+            return help ? OwnTitleBarAbove(screen, UnderTheBar(help->content)) : QStringList{QStringLiteral("no help")};
+        },
+        WaitMs, seen, QStringLiteral("titlebars-help")));
+    QCOMPARE(help->swayTitleBar, 0);
+    Keep(seen, QStringLiteral("help"));
+    QVERIFY(session.Keys({QStringLiteral("-k"), QStringLiteral("Escape")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!session.Window(HelpTitle), WaitMs);
+
+    // A win at the first try, and its message under its own drawn bar.
+    std::optional<std::array<int, 4>> secret;
+    const bool logged = QTest::qWaitFor(
+        [&] { return (secret = RealProgram::LastHiddenCode(QString::fromLocal8Bit(game.Trace()))).has_value(); }, 2000);
+    if (logged) {
+        for (int slot = 1; slot <= Board::SlotCount; ++slot) {
+            QVERIFY(session.Click(client.topLeft() + Board::Middle(Board::EntrySlot(1, slot))));
+            QVERIFY(session.Click(client.topLeft()
+                                  + Board::Middle(Board::ColourShapeOfCode(1, (*secret)[size_t(slot - 1)]))));
+        }
+        QVERIFY(session.Click(client.topLeft() + Board::Middle(Board::SubmeterButton)));
+        const auto message = [&]() -> std::optional<TSwaySession::TWindow> {
+            for (const auto& window : session.Windows())
+                if (window.content != board->content)
+                    return window;
+            return std::nullopt;
+        };
+        std::optional<TSwaySession::TWindow> box;
+        QVERIFY_NOTHING_WRONG(WaitUntilSeen(
+            [&] {
+                box = message();
+                return session.Screenshot();
+            },
+            [&](const QImage& screen) {
+                return box ? OwnTitleBarAbove(screen, UnderTheBar(box->content))
+                           : QStringList{QStringLiteral("no win message")};
+            },
+            WaitMs, seen, QStringLiteral("titlebars-win")));
+        QCOMPARE(box->swayTitleBar, 0);
+        Keep(seen, QStringLiteral("win-message"));
+        QVERIFY(session.Keys({QStringLiteral("-k"), QStringLiteral("Return")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!message(), WaitMs);
+    } else {
+        qInfo("The win message needs the hidden code, which only the sanitized test program writes "
+              "(configure with -DTROVANA_SANITIZED_TESTS=ON): left out.");
+    }
+
+    QVERIFY_NOTHING_WRONG(GraphicsDriversMapped(game.Process().processId()));
+    // The board's close box ends the program.
+    QVERIFY(
+        session.Click(CloseBoxOf(QRect(board->content.topLeft(), QSize(board->content.width(), DrawnTitleBarHeight)))));
+    QVERIFY2(game.Process().waitForFinished(WaitMs),
+             qPrintable(QStringLiteral("the program did not end after a press on the board's close box; sway shows: ")
+                        + session.Titles().join(QStringLiteral(", "))));
+    QCOMPARE(game.Process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.Process().exitCode(), 0);
+}
+
+void TestWaylandTitleBars::ruleGivenWhileTheGameRuns()
+{
+    TSwaySession session(pointer_);
+    if (!session.CannotRun().isEmpty())
+        QSKIP(qPrintable(QStringLiteral("no Wayland session here: ") + session.CannotRun()));
+    QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
+    TTracedGame game(session);
+    QVERIFY2(game.Start(), qPrintable(session.Error()));
+
+    // Plain: sway draws the title bars (none, as the session is set up), the
+    // program none.
+    QStringList twoBars;
+    const auto neverTwo = [&] {
+        const auto board = session.Window(BoardTitle);
+        if (board && board->swayTitleBar > 0) {
+            const QImage screen = session.Screenshot();
+            if (!DrawnTitleBars(screen, NarrowestBar).isEmpty()) {
+                twoBars << QStringLiteral("sway's title bar and a drawn one at once");
+                Keep(screen, QStringLiteral("two-bars"));
+            }
+        }
+    };
+    auto board = game.WaitForBoard(Board::ClientSize);
+    QVERIFY2(board, "no board without a drawn title bar");
+    QImage seen;
+    QVERIFY_NOTHING_WRONG(
+        WaitUntilSeen([&] { return session.Screenshot(); },
+                      [&](const QImage& screen) {
+                          return DrawnTitleBars(screen, NarrowestBar).isEmpty()
+                              ? BoardView::Mismatches(screen.copy(board->content), BoardView::ColourBarAbove(1))
+                              : QStringList{QStringLiteral("a drawn title bar where sway draws them")};
+                      },
+                      WaitMs, seen, QStringLiteral("titlebars-plain")));
+    Keep(seen, QStringLiteral("plain"));
+
+    // The rule given: the board gains the drawn bar.
+    const QString boardRule = QStringLiteral("[title=\"%1\"] border ").arg(BoardTitle);
+    QVERIFY(session.Run(QStringLiteral("swaymsg"), {boardRule + QStringLiteral("csd")}));
+    board = game.WaitForBoard(Board::ClientSize + QSize(0, DrawnTitleBarHeight), neverTwo);
+    QVERIFY2(board, "the board did not gain the drawn title bar");
+    QVERIFY_NOTHING_WRONG(WaitUntilSeen([&] { return session.Screenshot(); },
+                                        [&](const QImage& screen) { return OneDrawnBar(screen, *board); }, WaitMs, seen,
+                                        QStringLiteral("titlebars-gained")));
+    Keep(seen, QStringLiteral("gained"));
+
+    // Taken back: sway's own bar, and the drawn one gone.
+    QVERIFY(session.Run(QStringLiteral("swaymsg"), {boardRule + QStringLiteral("normal")}));
+    board = game.WaitForBoard(Board::ClientSize, neverTwo);
+    QVERIFY2(board, "the board did not lose the drawn title bar");
+    QVERIFY(board->swayTitleBar > 0);
+    QVERIFY_NOTHING_WRONG(WaitUntilSeen(
+        [&] {
+            neverTwo();
+            return session.Screenshot();
+        },
+        [&](const QImage& screen) {
+            return DrawnTitleBars(screen, NarrowestBar).isEmpty()
+                ? QStringList()
+                : QStringList{QStringLiteral("a drawn title bar under sway's")};
+        },
+        WaitMs, seen, QStringLiteral("titlebars-lost")));
+    Keep(seen, QStringLiteral("lost"));
+    QVERIFY_NOTHING_WRONG(twoBars);
+    QVERIFY_NOTHING_WRONG(GraphicsDriversMapped(game.Process().processId()));
+}
+
+QTEST_GUILESS_MAIN(TestWaylandTitleBars)
+#include "tst_waylandtitlebars.moc"
