@@ -55,11 +55,17 @@ void TBoardLettersTest::inputAfterLetterComesAfterItsClick()
     else
         ClickMadeAt(f.Button(then), clock.Last() + madeAfterMs);
 
-    QTest::qWait(250); // longer than a button shows pressed
+    // Every letter's click has come once no button shows pressed any more.
+    const auto shownPressed = [this] {
+        QStringList down;
+        for (const char* name : {"btNovoJogo", "Desisitir"})
+            if (f.Button(QLatin1String(name))->isDown())
+                down << QLatin1String(name);
+        return down;
+    };
+    QTRY_COMPARE(shownPressed(), QStringList());
     QCOMPARE(f.Random.Reseeds() - reseeds, newGames);
     QCOMPARE(f.Widget(QStringLiteral("Segredo1"))->isVisible(), codeShown);
-    for (const char* name : {"btNovoJogo", "Desisitir"})
-        QVERIFY2(!f.Button(QLatin1String(name))->isDown(), name);
 }
 
 QTEST_MAIN(TBoardLettersTest)

@@ -8,11 +8,6 @@
 #include <QTimerEvent>
 #include <QWindow>
 
-namespace {
-// How long a button shows pressed before its letter's click, as in Qt.
-constexpr int PressedLookMs = 100;
-} // namespace
-
 TMnemonicsInLayoutOrder::TMnemonicsInLayoutOrder(QWidget* window)
     : QObject(window),
       window_(window)

@@ -34,6 +34,9 @@ public:
     // layout description is built.
     explicit TMnemonicsInLayoutOrder(QWidget* window);
 
+    // How long a button shows pressed before its letter's click, as in Qt.
+    static constexpr int PressedLookMs = 100;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
