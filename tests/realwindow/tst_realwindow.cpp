@@ -15,6 +15,7 @@
 #include "boardcolours.h"
 #include "boardgeometry.h"
 #include "boardview.h"
+#include "iconpicture.h"
 #include "realprogram.h"
 #include "referencemarks.h"
 #include "waituntil.h"
@@ -61,6 +62,7 @@ class TestRealWindow : public QObject {
 private slots:
     void initTestCase();
     void startOfGame();
+    void windowIcon();
     void disabledSubmeterDoesNothing();
     void playTry();
     void giveUp();
@@ -132,6 +134,15 @@ void TestRealWindow::startOfGame()
 
 // A click on the disabled "Submeter" submits nothing: after it, a press on
 // entry slot 2 still finds the entry row over row 1 and selects the slot.
+// The board hands the window system the program's icon, for its title bar
+// and the task switcher.
+void TestRealWindow::windowIcon()
+{
+    const QImage icon = session_->WindowIcon(game_->Board(), 32);
+    QVERIFY2(!icon.isNull(), "the board shows no 32 x 32 icon");
+    QCOMPARE(IconDifference(icon, ProgramIconPicture), QString());
+}
+
 void TestRealWindow::disabledSubmeterDoesNothing()
 {
     QVERIFY(Press(Board::Middle(Board::SubmeterButton)));
