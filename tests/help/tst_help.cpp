@@ -1,3 +1,10 @@
+// The help window by itself, offscreen: the rules it shows, line by line and
+// nothing after the last; that every text the program shows fits the game's
+// one-byte character set (Windows-1252); its own icon; and its text box, as a
+// reader uses it: its settings, the focus in it, a text that cannot be
+// changed but can be selected and copied, a selection hidden without the
+// focus. The player learns the game from this text, so it is checked word
+// for word.
 #include "board/Main.h"
 #include "findnamed.h"
 #include "iconpicture.h"

@@ -1,3 +1,10 @@
+// The real program's start and end on a private X server, watched from the
+// server's side: the splash covers the building of the board and is on the
+// screen, fully painted, while the board is built (the program held there
+// under gdb); "Sair" and the close box both end the program with exit code
+// 0; the window system knows the program by the title that its executable's
+// name gives. This is what a player sees of the program before the first
+// game and after the last.
 #include "boardgeometry.h"
 #include "debugger.h"
 #include "realprogram.h"
