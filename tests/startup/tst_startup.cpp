@@ -117,7 +117,7 @@ void TStartupTest::splashCoversTheBuildingOfTheBoard()
 
     TXGame game(watched.Session);
     QVERIFY2(game.Start(Executable()), qPrintable(game.Error()));
-    QTRY_COMPARE_WITH_TIMEOUT(MappedWindows(watched.Log, BoardCaption).size(), 1, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(MappedWindows(watched.Log, BoardCaption).size(), 1, ChangeWaitMs);
 
     const QList<Event> events = watched.Log.Events();
     const QList<quint32> splashes = MappedWindows(watched.Log, SplashCaption);
@@ -197,7 +197,7 @@ void TStartupTest::splashIsOnTheScreenWhileTheBoardIsBuilt()
         for (int x = track.left(); x <= track.right(); ++x)
             QCOMPARE(screen.pixel(x, y), trackColour);
 
-    QVERIFY(debugger->waitForFinished(WaitMs));
+    QVERIFY(debugger->waitForFinished(ChangeWaitMs));
 }
 
 void TStartupTest::closingTheBoardEndsTheProgram_data()
@@ -220,7 +220,7 @@ void TStartupTest::closingTheBoardEndsTheProgram()
     } else {
         QVERIFY(game.Press(Board::Middle(Board::SairButton)));
     }
-    QCOMPARE(game.WaitForExit(WaitMs), std::optional<int>(0));
+    QCOMPARE(game.WaitForExit(ChangeWaitMs), std::optional<int>(0));
 }
 
 void TStartupTest::titleFollowsTheExecutablesName_data()
@@ -248,10 +248,10 @@ void TStartupTest::titleFollowsTheExecutablesName()
     QVERIFY2(watched.Problem().isEmpty(), qPrintable(watched.Problem()));
     TXGame game(watched.Session);
     QVERIFY2(game.Start(renamed), qPrintable(game.Error()));
-    QTRY_COMPARE_WITH_TIMEOUT(watched.Log.ClassName(quint32(game.Board())), title, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(watched.Log.ClassName(quint32(game.Board())), title, ChangeWaitMs);
 
     QVERIFY(watched.Log.SendDeleteWindow(quint32(game.Board())));
-    QCOMPARE(game.WaitForExit(WaitMs), std::optional<int>(0));
+    QCOMPARE(game.WaitForExit(ChangeWaitMs), std::optional<int>(0));
 }
 
 QTEST_GUILESS_MAIN(TStartupTest)

@@ -59,12 +59,12 @@ bool TRealGame::CloseWinMessageAndStartAgain()
     QElapsedTimer clock;
     clock.start();
     std::optional<qulonglong> shown;
-    while (!(shown = message()) && clock.elapsed() < RealProgram::WaitMs)
+    while (!(shown = message()) && clock.elapsed() < RealProgram::ChangeWaitMs)
         QTest::qWait(50);
     if (!shown || !Answer(*shown))
         return false;
     clock.restart();
-    while (message() && clock.elapsed() < RealProgram::WaitMs)
+    while (message() && clock.elapsed() < RealProgram::ChangeWaitMs)
         QTest::qWait(50);
     return !message() && Press(Board::Middle(Board::NovoJogoButton));
 }
@@ -133,7 +133,7 @@ bool TRealGame::PressReaching(QPoint client, const QString& widget)
             return true;
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < RealProgram::WaitMs && IsRunning()) {
+        while (clock.elapsed() < RealProgram::ChangeWaitMs && IsRunning()) {
             if (pressesOnWidget() > before)
                 return true;
             if (!WindowsOverBoard().isEmpty())
