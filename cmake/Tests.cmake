@@ -11,8 +11,8 @@
 #                     [ENV vars...] [LAUNCHER command...])
 #       a Qt Test program that drives the built game on its own X server, or
 #       with WAYLAND under the private compositors of tests/support/wayland
-#       (TROVANA_WLCLICK names their virtual pointer client);
-#       TROVANA_EXECUTABLE names the game to start: the game as it ships, or
+#       (TROVANA_TEST_WLCLICK names their virtual pointer client);
+#       TROVANA_TEST_EXECUTABLE names the game to start: the game as it ships, or
 #       with SANITIZED the game built with the sanitizers. LAUNCHER runs the
 #       test inside another program, a private D-Bus session for instance.
 #       Such tests run one at a time, but beside the others: they must pass
@@ -88,7 +88,7 @@ function(trovana_add_xtest name)
     if(ARG_WAYLAND)
         set(label wayland)
         list(APPEND ARG_LINK waylandsession)
-        list(APPEND env "TROVANA_WLCLICK=$<TARGET_FILE:wlclick>")
+        list(APPEND env "TROVANA_TEST_WLCLICK=$<TARGET_FILE:wlclick>")
     endif()
     # A test's own settings come last, so they override the ones above.
     list(APPEND env ${ARG_ENV})
@@ -103,6 +103,6 @@ function(trovana_add_xtest name)
     add_dependencies(${name} ${game})
     add_test(NAME ${name} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "TROVANA_EXECUTABLE=$<TARGET_FILE:${game}>;QT_QPA_PLATFORM=offscreen;${env}"
+        ENVIRONMENT "TROVANA_TEST_EXECUTABLE=$<TARGET_FILE:${game}>;QT_QPA_PLATFORM=offscreen;${env}"
         LABELS ${label} RESOURCE_LOCK real_window TIMEOUT ${ARG_TIMEOUT})
 endfunction()

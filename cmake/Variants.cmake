@@ -63,9 +63,11 @@ endfunction()
 # `libs` that are our own libraries are linked in the same variant. TEST makes
 # it test code (trovana_apply_test_code); PLAIN builds only the plain variant,
 # for code that only plain programs link.
-# ROOM makes the library one room of the program: its headers are included
-# by the room's name ("widgets/bevelpanel.h"), and only by the rooms that
-# link it, so the build itself holds the direction between rooms.
+# ROOM makes the library one room of the program. A room is one folder of
+# ui/ (widgets, board, ...) built as a library of its own: its headers are
+# included by the room's name ("widgets/bevelpanel.h"), and only by the rooms
+# and programs that link it, so the build itself holds the direction between
+# rooms.
 function(trovana_add_library name)
     cmake_parse_arguments(ARG "ROOM;TEST;PLAIN" "" "LINK;QT;INCLUDE" ${ARGN})
     if(ARG_ROOM)

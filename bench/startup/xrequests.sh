@@ -13,7 +13,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 xserver=$here/../../tests/support/xserver.sh
 # Long enough for a first frame under load; the program is stopped then.
-seconds=${XREQUESTS_SECONDS:-8}
+# TROVANA_BENCH_XREQUESTS_SECONDS=20 gives a slower machine more.
+seconds=${TROVANA_BENCH_XREQUESTS_SECONDS:-8}
 
 if [ "${1:-}" != "--program" ]; then
     [ $# -eq 2 ] || {

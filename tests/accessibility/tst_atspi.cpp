@@ -28,7 +28,7 @@ using namespace Board;
 
 namespace {
 
-using RealProgram::WaitMs;
+using RealProgram::ChangeWaitMs;
 
 // The names announced on the bus by "object:property-change:accessible-name"
 // events; a screen reader reads the new name from the event's source.
@@ -62,7 +62,7 @@ constexpr TChoice Try[SlotCount] = {{1, Red}, {2, Yellow}, {3, Aqua}, {4, Lime}}
 
 } // namespace
 
-class TestAtspi : public QObject {
+class TAtspiTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -87,19 +87,19 @@ private:
 
 #define QVERIFY_HEARD(check) QVERIFY_NOTHING_WRONG(WaitUntil(check))
 
-TTree TestAtspi::ReadBoard() const
+TTree TAtspiTest::ReadBoard() const
 {
     TTree tree;
     ReadTree(desktop_->Application(), tree);
     return tree;
 }
 
-QStringList TestAtspi::WaitUntil(const std::function<QStringList(const TTree&)>& check)
+QStringList TAtspiTest::WaitUntil(const std::function<QStringList(const TTree&)>& check)
 {
-    return WaitUntilRight<TTree>([this] { return ReadBoard(); }, check, WaitMs, heard_);
+    return WaitUntilRight<TTree>([this] { return ReadBoard(); }, check, ChangeWaitMs, heard_);
 }
 
-void TestAtspi::initTestCase()
+void TAtspiTest::initTestCase()
 {
     QString notUp;
     desktop_ = TSpeakingDesktop::Start(TWindowManager::None, notUp);
@@ -119,7 +119,7 @@ void TestAtspi::initTestCase()
 // Right after start-up: every part of the board is named, the colour bar
 // and the entry row show over the pegs they cover, the hidden pegs neither
 // show nor name a colour, and no shape offers an action.
-void TestAtspi::freshBoard()
+void TAtspiTest::freshBoard()
 {
     QVERIFY_HEARD([](const TTree& tree) {
         QStringList wrong;
@@ -164,7 +164,7 @@ void TestAtspi::freshBoard()
 // One try played with the mouse: the names of row 1's pegs and marks say
 // what the screen shows there, the screen reader was told of each as it was
 // painted, and the hidden pegs still name no colour.
-void TestAtspi::playTry()
+void TAtspiTest::playTry()
 {
     for (int game = 1;; ++game) {
         QVERIFY2(game <= 3, "three games in a row were won by the first try");
@@ -213,12 +213,12 @@ void TestAtspi::playTry()
             }
             return names;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(seenRow(), heardRow, WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(seenRow(), heardRow, ChangeWaitMs);
         if (blacks < SlotCount) {
             // Each painted peg and mark was announced by its new name.
             for (const QString& name : heardRow) {
                 if (!name.endsWith(QLatin1String("vazio")))
-                    QTRY_VERIFY2_WITH_TIMEOUT(Announced.contains(name), qPrintable(name), WaitMs);
+                    QTRY_VERIFY2_WITH_TIMEOUT(Announced.contains(name), qPrintable(name), ChangeWaitMs);
             }
             break;
         }
@@ -226,10 +226,11 @@ void TestAtspi::playTry()
         TXSession& session = desktop_->Session();
         const QString caption = RealProgram::CaptionPattern(RealProgram::BoardCaption);
         std::optional<qulonglong> message;
-        QTRY_VERIFY_WITH_TIMEOUT((message = session.OtherWindow(caption, desktop_->Window())).has_value(), WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT((message = session.OtherWindow(caption, desktop_->Window())).has_value(),
+                                 ChangeWaitMs);
         QVERIFY(session.Focus(*message));
         QVERIFY(session.Key(QStringLiteral("Return")));
-        QTRY_VERIFY_WITH_TIMEOUT(!session.OtherWindow(caption, desktop_->Window()), WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!session.OtherWindow(caption, desktop_->Window()), ChangeWaitMs);
         QVERIFY(Press(Middle(NovoJogoButton)));
         QVERIFY_HEARD([](const TTree& tree) {
             return FindSpoken(tree, QStringLiteral("Linha 1, peça 1: vazio"))
@@ -259,7 +260,7 @@ void TestAtspi::playTry()
 // "Desistir" uncovers the code: the hidden pegs show and name the colours
 // that the screen shows at their places; the colour bar and the entry row no
 // longer show.
-void TestAtspi::giveUp()
+void TAtspiTest::giveUp()
 {
     QVERIFY(Press(Middle(DesistirButton)));
     QVERIFY_HEARD([](const TTree& tree) {
@@ -289,10 +290,10 @@ void TestAtspi::giveUp()
                          .arg(SpokenFillWord(ColourSeenAt(view, Middle(HiddenPeg(slot))), "vazio"));
         return names;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(seen(), heard, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(seen(), heard, ChangeWaitMs);
 }
 
-void TestAtspi::cleanupTestCase()
+void TAtspiTest::cleanupTestCase()
 {
     if (listener_) {
         atspi_event_listener_deregister(listener_, "object:property-change:accessible-name", nullptr);
@@ -301,5 +302,5 @@ void TestAtspi::cleanupTestCase()
     desktop_.reset();
 }
 
-QTEST_GUILESS_MAIN(TestAtspi)
+QTEST_GUILESS_MAIN(TAtspiTest)
 #include "tst_atspi.moc"

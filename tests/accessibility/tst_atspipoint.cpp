@@ -26,7 +26,10 @@ using namespace Board;
 
 namespace {
 
-constexpr int WaitMs = 20000;
+// The longest wait for the bus's answers to agree with the screen after an
+// input: the program, the accessibility bus and its registry all take their
+// turn on a busy machine.
+constexpr int AgreementWaitMs = 20000;
 
 using namespace BarShape;
 
@@ -105,7 +108,7 @@ struct TLook {
 
 } // namespace
 
-class TestAtspiPoint : public QObject {
+class TAtspiPointTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -128,7 +131,7 @@ private:
     AtspiAccessible* frame_ = nullptr;
 };
 
-QString TestAtspiPoint::AnswerAt(QPoint client) const
+QString TAtspiPointTest::AnswerAt(QPoint client) const
 {
     AtspiComponent* component = atspi_accessible_get_component_iface(frame_);
     if (!component)
@@ -155,7 +158,7 @@ QString TestAtspiPoint::AnswerAt(QPoint client) const
     return answer;
 }
 
-QStringList TestAtspiPoint::CheckEveryShape(const TStage& stage, const QList<QPair<QPoint, QString>>& moment)
+QStringList TAtspiPointTest::CheckEveryShape(const TStage& stage, const QList<QPair<QPoint, QString>>& moment)
 {
     const QList<TShapePlace> places = ShapePlaces(stage);
     const auto take = [&] {
@@ -187,10 +190,10 @@ QStringList TestAtspiPoint::CheckEveryShape(const TStage& stage, const QList<QPa
         return wrong;
     };
     TLook passed;
-    return WaitUntilRight<TLook>(take, check, WaitMs, passed);
+    return WaitUntilRight<TLook>(take, check, AgreementWaitMs, passed);
 }
 
-void TestAtspiPoint::initTestCase()
+void TAtspiPointTest::initTestCase()
 {
     QString error;
     desktop_ = TSpeakingDesktop::Start(TWindowManager::None, error);
@@ -200,9 +203,9 @@ void TestAtspiPoint::initTestCase()
     QVERIFY(frame_);
 }
 
-void TestAtspiPoint::atStart() { QVERIFY_NOTHING_WRONG(CheckEveryShape({1, true}, {})); }
+void TAtspiPointTest::atStart() { QVERIFY_NOTHING_WRONG(CheckEveryShape({1, true}, {})); }
 
-void TestAtspiPoint::midTry()
+void TAtspiPointTest::midTry()
 {
     QVERIFY(Press(Middle(EntrySlot(1, 1))));
     QVERIFY(Press(Middle(ColourShapeAt(1, Red))));
@@ -214,7 +217,7 @@ void TestAtspiPoint::midTry()
                          {Middle(EntrySlot(1, 2)), QStringLiteral("Tentativa, casa 2: ") + BarWord(Yellow)}}));
 }
 
-void TestAtspiPoint::afterTry()
+void TAtspiPointTest::afterTry()
 {
     QVERIFY(Press(Middle(EntrySlot(1, 3))));
     QVERIFY(Press(Middle(ColourShapeAt(1, Red))));
@@ -225,7 +228,7 @@ void TestAtspiPoint::afterTry()
         CheckEveryShape({2, true}, {{Middle(Peg(1, 4)), QStringLiteral("Linha 1, peça 4: ") + BarWord(Aqua)}}));
 }
 
-void TestAtspiPoint::afterGivingUp()
+void TAtspiPointTest::afterGivingUp()
 {
     QVERIFY(Press(Middle(DesistirButton)));
     QVERIFY_NOTHING_WRONG(CheckEveryShape({2, false}, {}));
@@ -235,12 +238,12 @@ void TestAtspiPoint::afterGivingUp()
                  "the lid answers");
 }
 
-void TestAtspiPoint::cleanupTestCase()
+void TAtspiPointTest::cleanupTestCase()
 {
     if (frame_)
         g_object_unref(frame_);
     desktop_.reset();
 }
 
-QTEST_GUILESS_MAIN(TestAtspiPoint)
+QTEST_GUILESS_MAIN(TAtspiPointTest)
 #include "tst_atspipoint.moc"

@@ -31,7 +31,10 @@ using namespace Board;
 
 namespace {
 
-constexpr int WaitMs = 60000;
+// The longest wait for Orca: to start, to review the pointer, and for the
+// program beside it to show a change. Orca under Python is slow to start and
+// to read the bus on a busy machine, and slows the program it reads.
+constexpr int OrcaWaitMs = 60000;
 
 using namespace BarShape;
 
@@ -53,7 +56,7 @@ QString SpokenText(const QString& line)
 
 } // namespace
 
-class TestOrcaMouseReview : public QObject {
+class TOrcaMouseReviewTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -84,7 +87,7 @@ private:
 // Orca runs once for a user: one started while another runs (another
 // test's, on this machine) says so and ends. This one then waits for the
 // other to end and starts again.
-bool TestOrcaMouseReview::StartOrca()
+bool TOrcaMouseReviewTest::StartOrca()
 {
     QProcessEnvironment private_;
     for (const char* folder : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
@@ -106,7 +109,7 @@ bool TestOrcaMouseReview::StartOrca()
             return orca_->state() != QProcess::Running
                 || orcaLog_->LinesFrom(from).filter(QStringLiteral("ORCA: Starting registry")).size() > 0;
         };
-        if (!QTest::qWaitFor(started, WaitMs))
+        if (!QTest::qWaitFor(started, OrcaWaitMs))
             return false;
         if (orca_->state() == QProcess::Running)
             return true;
@@ -119,21 +122,23 @@ bool TestOrcaMouseReview::StartOrca()
             search.waitForFinished(5000);
             return search.exitCode() == 1;
         };
-        if (!QTest::qWaitFor(othersGone, 5 * WaitMs))
+        if (!QTest::qWaitFor(othersGone, 5 * OrcaWaitMs))
             return false;
+        // Two tests that found each other's Orca start again at different
+        // moments, not together once more.
         QTest::qWait(100 * attempt * (getpid() % 7));
     }
     return false;
 }
 
-QString TestOrcaMouseReview::SpokenAt(QPoint client)
+QString TOrcaMouseReviewTest::SpokenAt(QPoint client)
 {
     // Orca reviews the pointer when it moves; should a move go unnoticed
     // (Orca not ready for the window yet), the pointer moves one pixel and
     // back until Orca reviews it.
     QElapsedTimer clock;
     clock.start();
-    for (int nudge = 0; clock.elapsed() < WaitMs; nudge = 1 - nudge) {
+    for (int nudge = 0; clock.elapsed() < OrcaWaitMs; nudge = 1 - nudge) {
         const QPoint screen = desktop_->OnScreen(client) + QPoint(nudge, 0);
         const int from = orcaLog_->LineCount();
         if (!desktop_->Session().Run(
@@ -168,7 +173,7 @@ QString TestOrcaMouseReview::SpokenAt(QPoint client)
     return QStringLiteral("(Orca did not review the pointer)");
 }
 
-void TestOrcaMouseReview::CheckSpoken(QPoint client, const QString& name)
+void TOrcaMouseReviewTest::CheckSpoken(QPoint client, const QString& name)
 {
     const QString spoken = SpokenAt(client);
     qInfo("At (%d, %d) Orca says: %s", client.x(), client.y(), qPrintable(spoken));
@@ -176,7 +181,7 @@ void TestOrcaMouseReview::CheckSpoken(QPoint client, const QString& name)
              qPrintable(QStringLiteral("Orca says \"%1\" where the screen shows \"%2\"").arg(spoken, name)));
 }
 
-void TestOrcaMouseReview::initTestCase()
+void TOrcaMouseReviewTest::initTestCase()
 {
     QString error;
     desktop_ = TSpeakingDesktop::Start(TWindowManager::Started, error);
@@ -198,7 +203,7 @@ void TestOrcaMouseReview::initTestCase()
 
 // The points: the bar's colours and an entry slot over the rows,
 // then a row's peg and the lid elsewhere.
-void TestOrcaMouseReview::atStart()
+void TOrcaMouseReviewTest::atStart()
 {
     CheckSpoken(Middle(ColourShapeAt(1, Red)), QStringLiteral("Cor ") + BarWord(Red));
     CheckSpoken(Middle(ColourShapeAt(1, Aqua)), QStringLiteral("Cor ") + BarWord(Aqua));
@@ -208,7 +213,7 @@ void TestOrcaMouseReview::atStart()
 }
 
 // A played peg and a mark, then the bar and the entry row a row higher.
-void TestOrcaMouseReview::afterTry()
+void TOrcaMouseReviewTest::afterTry()
 {
     const int shapes[SlotCount] = {Red, Red, Yellow, Aqua};
     for (int slot = 1; slot <= SlotCount; ++slot) {
@@ -219,8 +224,8 @@ void TestOrcaMouseReview::afterTry()
     // The try is on the board once its last peg is painted; its colours
     // leave two hidden colours at most, so one slot at least earns a mark.
     QImage view;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        ColourSeenAt(view = View(), Middle(Peg(1, 4))) == CodeColours[ColourBarShapes[Aqua].Code].Rgb, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(QColor(ColourSeenAt(view = View(), Middle(Peg(1, 4)))),
+                              QColor(CodeColours[ColourBarShapes[Aqua].Code].Rgb), OrcaWaitMs);
     int marked = 0;
     for (int hole = 1; hole <= SlotCount && !marked; ++hole) {
         const QRgb fill = ColourSeenAt(view, Middle(Hole(1, hole)));
@@ -240,7 +245,7 @@ void TestOrcaMouseReview::afterTry()
 
 // The code uncovered: the hidden pegs under the pointer, and the row where
 // the entry row stood.
-void TestOrcaMouseReview::afterGivingUp()
+void TOrcaMouseReviewTest::afterGivingUp()
 {
     QVERIFY(Press(Middle(DesistirButton)));
     QImage view;
@@ -249,15 +254,15 @@ void TestOrcaMouseReview::afterGivingUp()
             view = View();
             return !SpokenFillWord(ColourSeenAt(view, Middle(HiddenPeg(1))), "").startsWith(QLatin1Char('#'));
         }(),
-        WaitMs);
+        OrcaWaitMs);
     CheckSpoken(Middle(HiddenPeg(1)),
                 QStringLiteral("Segredo, peça 1: ") + SpokenFillWord(ColourSeenAt(view, Middle(HiddenPeg(1))), ""));
     CheckSpoken(Middle(EntrySlot(2, 1)), QStringLiteral("Linha 2, peça 1: vazio"));
 }
 
-void TestOrcaMouseReview::cleanup() { keepLog_ = keepLog_ || QTest::currentTestFailed(); }
+void TOrcaMouseReviewTest::cleanup() { keepLog_ = keepLog_ || QTest::currentTestFailed(); }
 
-void TestOrcaMouseReview::cleanupTestCase()
+void TOrcaMouseReviewTest::cleanupTestCase()
 {
     // Orca takes its time to leave.
     EndProcesses({orca_.get()}, 10000);
@@ -271,5 +276,5 @@ void TestOrcaMouseReview::cleanupTestCase()
     orcaLog_.reset();
 }
 
-QTEST_GUILESS_MAIN(TestOrcaMouseReview)
+QTEST_GUILESS_MAIN(TOrcaMouseReviewTest)
 #include "tst_orcamousereview.moc"

@@ -3,6 +3,8 @@
 #include "boardfixture.h"
 #include "boardgeometry.h"
 #include "findnamed.h"
+#include "iconpicture.h"
+#include "windows/apptitle.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -18,15 +20,18 @@ private:
     template <typename T = QWidget> T* Find(const QString& name) const { return FindNamed<T>(*board_, name); }
 
 private slots:
+    // The program's entry gives the application its icon; the board shows
+    // it unless it sets another.
+    void initTestCase() { QApplication::setWindowIcon(ApplicationIcon()); }
     void init() { board_ = std::make_unique<TGame>(nullptr, random_); }
     void cleanup() { board_.reset(); }
 
     // The window's caption, name, size, flags and face: tst_windowvalues.
-    // Its icon is the program's.
+    // Its icon is the program's (what the real window hands the window
+    // system: tst_realwindow).
     void windowIcon()
     {
-        QVERIFY(board_->windowIcon().isNull()
-                || QApplication::windowIcon().cacheKey() == board_->windowIcon().cacheKey());
+        QCOMPARE(IconDifference(board_->windowIcon().pixmap(QSize(32, 32)).toImage(), ProgramIconPicture), QString());
     }
 
     void components_data()

@@ -60,11 +60,17 @@ void TBoardLettersTest::inputAfterLetterComesAfterItsClick()
     else
         ClickMadeAt(f.Button(then), clock.Last() + madeAfterMs);
 
-    QTest::qWait(250); // longer than a button shows pressed
+    // Every letter's click has come once no button shows pressed any more.
+    const auto shownPressed = [this] {
+        QStringList down;
+        for (const char* name : {"btNovoJogo", "Desisitir"})
+            if (f.Button(QLatin1String(name))->isDown())
+                down << QLatin1String(name);
+        return down;
+    };
+    QTRY_COMPARE(shownPressed(), QStringList());
     QCOMPARE(f.Random.Reseeds() - reseeds, newGames);
     QCOMPARE(f.Widget(QStringLiteral("Segredo1"))->isVisible(), codeShown);
-    for (const char* name : {"btNovoJogo", "Desisitir"})
-        QVERIFY2(!f.Button(QLatin1String(name))->isDown(), name);
 }
 
 void TBoardLettersTest::heldLetterActsOnce_data()
@@ -99,7 +105,8 @@ void TBoardLettersTest::heldLetterActsOnce()
     const QString text = QKeySequence(letter).toString().toLower();
 
     QTest::simulateEvent(window, true, letter, Qt::AltModifier, text, false);
-    QTest::qWait(2 * TMnemonicsInLayoutOrder::PressedLookMs); // the first press's click is done
+    // The first press's click has come once its button shows pressed no more.
+    QTRY_VERIFY(!f.Button(letter == Qt::Key_S ? QStringLiteral("btSubmeter") : QStringLiteral("btNovoJogo"))->isDown());
     for (int repeat = 0; repeat < 5; ++repeat) {
         QTest::simulateEvent(window, false, letter, Qt::AltModifier, text, true);
         QTest::simulateEvent(window, true, letter, Qt::AltModifier, text, true);

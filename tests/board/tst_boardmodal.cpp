@@ -6,6 +6,7 @@
 // leaves nothing behind that the handler that opened it would touch.
 #include "boardfixture.h"
 #include "inputclock.h"
+#include "widgets/mnemonics.h"
 #include "windows/help.h"
 
 #include <QAbstractButton>
@@ -18,6 +19,11 @@
 namespace {
 
 enum class TModal { Help, WinMessage };
+
+// Time for a letter's click to come, were it pending or were the letter
+// taken by the board: twice as long as its button shows pressed. The checks
+// that wait so much prove that such a click does not come.
+constexpr int LetterClickDueMs = 2 * TMnemonicsInLayoutOrder::PressedLookMs;
 
 // Makes ready what opens the modal window of the given kind, and returns the
 // button whose click opens it: the help button, or "&Submeter" after a try
@@ -97,7 +103,7 @@ void TBoardModalTest::letterRightBeforeModalIsDropped()
     TModalWatch watch(
         [&](QWidget*) {
             atOpen = f.Snapshot();
-            QTest::qWait(250); // longer than a button shows pressed
+            QTest::qWait(LetterClickDueMs);
             later = f.Snapshot();
         },
         [](QWidget* open) { open->close(); });
@@ -107,7 +113,8 @@ void TBoardModalTest::letterRightBeforeModalIsDropped()
 
     QVERIFY(watch.Done());
     QCOMPARE(later, atOpen);
-    QTest::qWait(250);
+    // Nor once the modal window has closed.
+    QTest::qWait(LetterClickDueMs);
     // Once the win message is closed the ended game disables "Submeter";
     // nothing else changes.
     if (modal == TModal::WinMessage)
@@ -140,7 +147,7 @@ void TBoardModalTest::lettersDoNotReachBoardBehindModal()
             // Typed at the board's native window, the way the window system
             // delivers it.
             QTest::keyClick(f.Board->windowHandle(), Qt::Key(key), Qt::AltModifier);
-            QTest::qWait(150); // longer than a button's animated click
+            QTest::qWait(LetterClickDueMs);
             during = f.Snapshot();
             stillOpen = open->isVisible() && QApplication::activeModalWidget() == open;
         },
@@ -209,7 +216,7 @@ void TBoardModalTest::boardDestroyedInsideModalLoop()
     QVERIFY(watch.Done());
     QTRY_VERIFY2(board.isNull(), "the closed board was not destroyed");
     QVERIFY(modalWindow.isNull());
-    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(fHelp, nullptr);
 }
 

@@ -423,11 +423,12 @@ private slots:
         QCOMPARE(text, message);
         QVERIFY(revealedBehind);
         QVERIFY(boardBlocked);
-        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QVERIFY(Revealed());
         QVERIFY(!f.Button("btSubmeter")->isEnabled());
         QCOMPARE(f.Board->State().Row, losingTries + 2);
-        // Closing the message starts no game.
+        // Closing the message starts no game: what follows the close (the
+        // board active again) gets a moment to run, and must bring none.
         QTest::qWait(20);
         QCOMPARE(f.Random.Reseeds(), 1 + losingTries + 1);
     }

@@ -1,12 +1,22 @@
+// The help window by itself, offscreen: the rules it shows, line by line and
+// nothing after the last; that every text the program shows fits the game's
+// one-byte character set (Windows-1252); its own icon; and its text box, as a
+// reader uses it: its settings, the focus in it, a text that cannot be
+// changed but can be selected and copied, a selection hidden without the
+// focus. The player learns the game from this text, so it is checked word
+// for word.
 #include "board/Main.h"
 #include "findnamed.h"
+#include "iconpicture.h"
 #include "shownTexts.h"
+#include "windows/apptitle.h"
 #include "windows/help.h"
 #include "windows/logo.h"
 #include "windows1252.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -161,21 +171,12 @@ void THelpTest::everyShownTextIsWindows1252()
 // tst_windowvalues.
 void THelpTest::windowIcon()
 {
+    // With the program's icon set, as the program's entry sets it.
+    QApplication::setWindowIcon(ApplicationIcon());
+    const auto noProgramIcon = qScopeGuard([] { QApplication::setWindowIcon(QIcon()); });
     TfHelp help(nullptr);
-    // Its own icon, the help icon, not the program's: at 32 x 32 the picture
-    // itself, its background colour (bottom-left pixel) transparent.
-    const QImage picture = QImage(QStringLiteral(":/pictures/helpicon.bmp")).convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(picture.size(), QSize(32, 32));
-    const QImage shown = help.windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(shown.size(), picture.size());
-    const QRgb key = picture.pixel(0, 31);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            if (picture.pixel(x, y) == key)
-                QCOMPARE(qAlpha(shown.pixel(x, y)), 0);
-            else
-                QCOMPARE(shown.pixel(x, y), picture.pixel(x, y));
-        }
+    // Its own icon, the help icon, not the program's.
+    QCOMPARE(IconDifference(help.windowIcon().pixmap(QSize(32, 32)).toImage(), HelpIconPicture), QString());
     QVERIFY(help.windowIcon().cacheKey() != QApplication::windowIcon().cacheKey());
 }
 

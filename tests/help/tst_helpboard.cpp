@@ -1,3 +1,7 @@
+// The help window opened from the board, closed by its close box or by Esc:
+// it is modal, so that the board takes no input while it is open, and it is
+// made afresh each time, so that nothing of the last one (a selection, a
+// scrolled text) is left in the next; the board is as it was once it closes.
 #include "boardfixture.h"
 #include "findnamed.h"
 #include "windows/help.h"
@@ -50,7 +54,7 @@ void WithHelpOpen(TGame& board, const std::function<void(TfHelp*)>& whileOpen,
 
 } // namespace
 
-class THelpFromBoardTest : public QObject {
+class THelpBoardTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -63,7 +67,7 @@ private:
     TBoardFixture f;
 };
 
-void THelpFromBoardTest::init()
+void THelpBoardTest::init()
 {
     QVERIFY(f.Start());
     // A try under way, so that a new game would show; pressed the way the
@@ -74,16 +78,16 @@ void THelpFromBoardTest::init()
     QCOMPARE(f.Board->State().ChoiceCount, 1);
 }
 
-void THelpFromBoardTest::cleanup() { f.Board.reset(); }
+void THelpBoardTest::cleanup() { f.Board.reset(); }
 
-void THelpFromBoardTest::helpIsModalAndFreshEachTime_data()
+void THelpBoardTest::helpIsModalAndFreshEachTime_data()
 {
     QTest::addColumn<bool>("byEscape");
     QTest::newRow("closed by its close box") << false;
     QTest::newRow("closed by Esc") << true;
 }
 
-void THelpFromBoardTest::helpIsModalAndFreshEachTime()
+void THelpBoardTest::helpIsModalAndFreshEachTime()
 {
     QFETCH(bool, byEscape);
     TGame& board = *f.Board;
@@ -137,5 +141,5 @@ void THelpFromBoardTest::helpIsModalAndFreshEachTime()
     QCOMPARE(f.Snapshot(), before);
 }
 
-QTEST_MAIN(THelpFromBoardTest)
+QTEST_MAIN(THelpBoardTest)
 #include "tst_helpboard.moc"

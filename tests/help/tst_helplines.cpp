@@ -1,3 +1,8 @@
+// The rules were written line by line for the help box's width: each of the
+// 27 lines shows as one line, in the face that the font system really gives
+// the box, and the whole text fits without a scroll bar. A face wider than
+// the one asked for would wrap lines in the middle. (How the box wraps and
+// scrolls is its settings, in tst_help's textBoxValues.)
 #include "windows/help.h"
 
 #include <QFontInfo>
@@ -13,10 +18,6 @@ QTextEdit* Texto(const TfHelp& help) { return help.findChild<QTextEdit*>(QString
 
 } // namespace
 
-// The rules were written line by line for the box's width: each of the 27
-// lines shows as one line, in the face that the font system really gives
-// the box, and the whole text fits without a scroll bar. (How the box wraps
-// and scrolls is its settings, in tst_help's textBoxValues.)
 class THelpLinesTest : public QObject {
     Q_OBJECT
 

@@ -24,12 +24,12 @@
 
 namespace {
 
-using RealProgram::WaitMs;
+using RealProgram::ChangeWaitMs;
 const QString& BoardTitle = RealProgram::BoardCaption;
 
 } // namespace
 
-class TestMutter : public QObject {
+class TMutterTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -43,7 +43,7 @@ private:
     std::unique_ptr<QProcess> game_;
 };
 
-void TestMutter::initTestCase()
+void TMutterTest::initTestCase()
 {
     QVERIFY_EXECUTABLE();
     session_ = std::make_unique<TMutterSession>();
@@ -59,13 +59,13 @@ void TestMutter::initTestCase()
 
 // The board's first buffer is its client area with the title bar above it,
 // and its surface carries the board's caption.
-void TestMutter::boardOnWaylandUnderItsOwnTitleBar()
+void TMutterTest::boardOnWaylandUnderItsOwnTitleBar()
 {
     const QSize withBar = Board::ClientSize + QSize(0, WaylandFacts::DrawnTitleBarHeight);
     QByteArray trace;
     QElapsedTimer clock;
     clock.start();
-    while (!WaylandFacts::BufferSizes(trace).contains(withBar) && clock.elapsed() < WaitMs
+    while (!WaylandFacts::BufferSizes(trace).contains(withBar) && clock.elapsed() < ChangeWaitMs
            && game_->state() == QProcess::Running) {
         game_->waitForReadyRead(100);
         trace += game_->readAllStandardError();
@@ -75,16 +75,16 @@ void TestMutter::boardOnWaylandUnderItsOwnTitleBar()
     QVERIFY(WaylandFacts::TitleSet(trace, BoardTitle));
 }
 
-void TestMutter::noGraphicsDriverMapped()
+void TMutterTest::noGraphicsDriverMapped()
 {
     QVERIFY_NOTHING_WRONG(DrawnTitleBarView::GraphicsDriversMapped(game_->processId()));
 }
 
-void TestMutter::cleanupTestCase()
+void TMutterTest::cleanupTestCase()
 {
     EndProcesses({game_.get()});
     session_.reset();
 }
 
-QTEST_GUILESS_MAIN(TestMutter)
+QTEST_GUILESS_MAIN(TMutterTest)
 #include "tst_mutter.moc"

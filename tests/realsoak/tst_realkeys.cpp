@@ -19,8 +19,8 @@
 
 using namespace Board;
 using namespace BoardView;
+using RealProgram::ChangeWaitMs;
 using RealProgram::HelpCaption;
-using RealProgram::WaitMs;
 
 namespace {
 
@@ -83,7 +83,7 @@ std::optional<int> TRealKeysTest::WaitForRow(const std::function<bool(int)>& wan
                                                ? QStringList()
                                                : QStringList{QStringLiteral("not the wanted row")};
                                        },
-                                       WaitMs, passed, &last);
+                                       ChangeWaitMs, passed, &last);
     return passed ? passed : last;
 }
 
@@ -94,7 +94,8 @@ void TRealKeysTest::PaintTry(int row)
         QVERIFY(game_->Press(Middle(ColourShapeAt(row, slot - 1))));
     }
     const QRgb lastColour = CodeColours[ColourBarShapes[SlotCount - 1].Code].Rgb;
-    QTRY_VERIFY_WITH_TIMEOUT(ColourSeenAt(game_->View(), Middle(EntrySlot(row, SlotCount))) == lastColour, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(QColor(ColourSeenAt(game_->View(), Middle(EntrySlot(row, SlotCount)))),
+                              QColor(lastColour), ChangeWaitMs);
 }
 
 // With a full try in the entry row, Alt+S submits it: the colour bar moves up
@@ -114,6 +115,7 @@ void TRealKeysTest::sharedLetterSubmitsWhileEnabled()
     } else {
         QCOMPARE(*after, *row + 1);
     }
+    // Time for the program to end, were Alt+S taken for "Sair": it must not.
     QTest::qWait(500);
     QVERIFY2(game_->IsRunning(), "the program ended on Alt+S while \"Submeter\" was enabled");
 }
@@ -152,8 +154,8 @@ void TRealKeysTest::letterAndHelpClickAtOnce()
         QImage fresh;
         QVERIFY_NOTHING_WRONG(WaitUntilSeen(
             [this] { return game_->View(); },
-            [](const QImage& view) { return Mismatches(view, ColourBarAbove(1) + EntryRowOver(1, AllSilver)); }, WaitMs,
-            fresh, QStringLiteral("realkeys")));
+            [](const QImage& view) { return Mismatches(view, ColourBarAbove(1) + EntryRowOver(1, AllSilver)); },
+            ChangeWaitMs, fresh, QStringLiteral("realkeys")));
         if (fullTry)
             PaintTry(1);
         else
@@ -179,9 +181,9 @@ void TRealKeysTest::letterAndHelpClickAtOnce()
                                 QStringLiteral("click"), QStringLiteral("1")};
         const QStringList key{QStringLiteral("key"), letter};
         QVERIFY(game_->XDoTool(click + key));
-        QTRY_VERIFY_WITH_TIMEOUT(!game_->Windows(HelpCaption).isEmpty() || !game_->IsRunning(), WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!game_->Windows(HelpCaption).isEmpty() || !game_->IsRunning(), ChangeWaitMs);
         if (!game_->IsRunning()) {
-            QCOMPARE(game_->WaitForExit(WaitMs), std::optional<int>(0));
+            QCOMPARE(game_->WaitForExit(ChangeWaitMs), std::optional<int>(0));
             QVERIFY2(helpClicks() == clicksBefore,
                      qPrintable(QStringLiteral("the program ended after its click on \"Ajuda\": ") + game_->Log()));
             qInfo("attempt %d: the letter's click came before the click on \"Ajuda\" reached the program", attempt);
@@ -191,6 +193,8 @@ void TRealKeysTest::letterAndHelpClickAtOnce()
             before = GameFace(game_->View(), 1);
             continue;
         }
+        // Time for the letter's click to end the program or to open a second
+        // help window: neither may come.
         QTest::qWait(300);
         QVERIFY2(game_->IsRunning(), qPrintable(QStringLiteral("the program ended: ") + game_->Log()));
         const QList<qulonglong> helpWindows = game_->Windows(HelpCaption);
@@ -201,7 +205,7 @@ void TRealKeysTest::letterAndHelpClickAtOnce()
         if (const QString first = LetterClickedFirst(game_->Log().mid(logBefore)); !first.isEmpty()) {
             qInfo("attempt %d: the letter clicked %s before the click on \"Ajuda\"", attempt, qPrintable(first));
             QVERIFY(session_->RequestClose(helpWindows.first()));
-            QTRY_VERIFY_WITH_TIMEOUT(game_->Windows(HelpCaption).isEmpty(), WaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(game_->Windows(HelpCaption).isEmpty(), ChangeWaitMs);
             prepare();
             if (QTest::currentTestFailed())
                 return;
@@ -214,8 +218,8 @@ void TRealKeysTest::letterAndHelpClickAtOnce()
             QVERIFY(session_->RequestClose(helpWindows.first()));
         else
             QVERIFY(session_->Key(QStringLiteral("Escape")));
-        QTRY_VERIFY_WITH_TIMEOUT(game_->Windows(HelpCaption).isEmpty(), WaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(GameFace(game_->View(), 1), before, WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(game_->Windows(HelpCaption).isEmpty(), ChangeWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(GameFace(game_->View(), 1), before, ChangeWaitMs);
     }
     QVERIFY(game_->IsRunning());
 }
@@ -252,16 +256,16 @@ void TRealKeysTest::letterThenHelpClickAtOnce()
         QVERIFY(game_->XDoTool({QStringLiteral("key"), letter, QStringLiteral("mousemove"), QString::number(help.x()),
                                 QString::number(help.y()), QStringLiteral("click"), QStringLiteral("1")}));
         if (leaves) {
-            QCOMPARE(game_->WaitForExit(WaitMs), std::optional<int>(0));
+            QCOMPARE(game_->WaitForExit(ChangeWaitMs), std::optional<int>(0));
             QVERIFY2(game_->SanitizerReports().isEmpty(), qPrintable(game_->Log()));
             QVERIFY2(helpPresses() == pressesBefore,
                      qPrintable(QStringLiteral("\"Ajuda\" got the press after \"Sair\": ") + game_->Log()));
             continue;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(game_->Windows(HelpCaption).size() == 1, WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(game_->Windows(HelpCaption).size(), qsizetype(1), ChangeWaitMs);
         QVERIFY(session_->RequestClose(game_->Windows(HelpCaption).first()));
-        QTRY_VERIFY_WITH_TIMEOUT(game_->Windows(HelpCaption).isEmpty(), WaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(GameFace(game_->View(), 1), newGame, WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(game_->Windows(HelpCaption).isEmpty(), ChangeWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(GameFace(game_->View(), 1), newGame, ChangeWaitMs);
     }
 }
 
@@ -272,7 +276,7 @@ void TRealKeysTest::sharedLetterLeavesWhileDisabled()
     QVERIFY(game_->Press(Middle(DesistirButton)));
     QCOMPARE(WaitForRow([](int r) { return r == 0; }), std::optional<int>(0));
     QVERIFY(game_->Keys(QStringLiteral("alt+s")));
-    const std::optional<int> exitCode = game_->WaitForExit(WaitMs);
+    const std::optional<int> exitCode = game_->WaitForExit(ChangeWaitMs);
     QVERIFY2(exitCode, "the program did not end normally on Alt+S");
     QCOMPARE(*exitCode, 0);
     QVERIFY2(game_->SanitizerReports().isEmpty(), qPrintable(game_->Log()));

@@ -1,8 +1,8 @@
 // The long random session (TRealSoak) in a real window under a window
 // manager, on the sanitized build, on a private X server.
 //
-// The seed is printed; REALSOAK_SEED=<seed> replays a run, REALSOAK_EVENTS
-// sets its length.
+// The seed is printed; TROVANA_TEST_REALSOAK_SEED=<seed> replays a run,
+// TROVANA_TEST_REALSOAK_EVENTS sets its length.
 #include "realprogram.h"
 #include "realsoak.h"
 #include "xgame.h"

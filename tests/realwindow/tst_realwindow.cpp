@@ -9,14 +9,16 @@
 // The X server paints when the program gets to it, so every check takes
 // screenshots until the window shows what it should, or a time limit passes.
 //
-// Set REALWINDOW_SAVE_PREFIX (for instance /tmp/real-) to keep pictures of
+// Set TROVANA_TEST_SAVE_PREFIX (for instance /tmp/trovana-) to keep pictures of
 // the window at the main moments of the session, for a person to look at.
 
 #include "boardcolours.h"
 #include "boardgeometry.h"
 #include "boardview.h"
+#include "iconpicture.h"
 #include "realprogram.h"
 #include "referencemarks.h"
+#include "testsettings.h"
 #include "waituntil.h"
 #include "xgame.h"
 #include "xsession.h"
@@ -29,7 +31,7 @@
 
 using namespace BoardView;
 using Board::SlotCount;
-using RealProgram::WaitMs;
+using RealProgram::ChangeWaitMs;
 
 namespace {
 
@@ -55,12 +57,13 @@ using TCheck = std::function<QStringList(const QImage&)>;
 
 } // namespace
 
-class TestRealWindow : public QObject {
+class TRealWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void startOfGame();
+    void windowIcon();
     void disabledSubmeterDoesNothing();
     void playTry();
     void giveUp();
@@ -85,19 +88,19 @@ private:
 // Fails the test function unless the window comes to pass the check.
 #define QVERIFY_VIEW(check) QVERIFY_NOTHING_WRONG(WaitUntil(check))
 
-QStringList TestRealWindow::WaitUntil(const TCheck& check)
+QStringList TRealWindowTest::WaitUntil(const TCheck& check)
 {
-    return WaitUntilSeen([this] { return game_->View(); }, check, WaitMs, seen_, QStringLiteral("realwindow"));
+    return WaitUntilSeen([this] { return game_->View(); }, check, ChangeWaitMs, seen_, QStringLiteral("realwindow"));
 }
 
-void TestRealWindow::Keep(const QString& moment) const
+void TRealWindowTest::Keep(const QString& moment) const
 {
-    const QString prefix = qEnvironmentVariable("REALWINDOW_SAVE_PREFIX");
-    if (!prefix.isEmpty() && !seen_.isNull())
-        seen_.save(prefix + moment + QStringLiteral(".png"));
+    const QString file = TestSettings::SavedPicture(moment);
+    if (!file.isEmpty() && !seen_.isNull())
+        seen_.save(file);
 }
 
-void TestRealWindow::initTestCase()
+void TRealWindowTest::initTestCase()
 {
     QVERIFY_EXECUTABLE();
     session_ = std::make_unique<TXSession>();
@@ -117,7 +120,7 @@ void TestRealWindow::initTestCase()
 
 // Right after start-up a game runs: the colour bar above row 1, the silver
 // entry row over it, the lid picture over the hidden code, "Submeter" disabled.
-void TestRealWindow::startOfGame()
+void TRealWindowTest::startOfGame()
 {
     QList<TProbe> probes = ColourBarAbove(1) + EntryRowOver(1, AllSilver) + HolesOf(1, {SilverRgb});
     // As built the hidden pegs stand silver in front of the picture; the
@@ -132,7 +135,16 @@ void TestRealWindow::startOfGame()
 
 // A click on the disabled "Submeter" submits nothing: after it, a press on
 // entry slot 2 still finds the entry row over row 1 and selects the slot.
-void TestRealWindow::disabledSubmeterDoesNothing()
+// The board hands the window system the program's icon, for its title bar
+// and the task switcher.
+void TRealWindowTest::windowIcon()
+{
+    const QImage icon = session_->WindowIcon(game_->Board(), 32);
+    QVERIFY2(!icon.isNull(), "the board shows no 32 x 32 icon");
+    QCOMPARE(IconDifference(icon, ProgramIconPicture), QString());
+}
+
+void TRealWindowTest::disabledSubmeterDoesNothing()
 {
     QVERIFY(Press(Board::Middle(Board::SubmeterButton)));
     QVERIFY(Press(EntrySlotCentre(1, 2)));
@@ -153,7 +165,7 @@ void TestRealWindow::disabledSubmeterDoesNothing()
 // One try of four different colours: each choice fills its slot, the fourth
 // enables "Submeter", and the submission paints the try into row 1, marks
 // its result holes and moves the colour bar and entry row up one row.
-void TestRealWindow::playTry()
+void TRealWindowTest::playTry()
 {
     const TFills tried = TryFills();
     // Any four different colours share at least two with the hidden code
@@ -200,7 +212,7 @@ void TestRealWindow::playTry()
 // "Desistir" uncovers the hidden code in front of the lid picture and takes
 // the colour bar and the entry row away; the board keeps the try, whose
 // marks agree with the code now in view.
-void TestRealWindow::giveUp()
+void TRealWindowTest::giveUp()
 {
     // Something in the entry row, to see it go.
     QVERIFY(Press(EntrySlotCentre(2, 1)));
@@ -243,7 +255,7 @@ void TestRealWindow::giveUp()
 // "Novo Jogo" hides a new code under the lid, brings the colour bar and the
 // entry row back to row 1 and empties the board; giving up at once shows
 // row 1's pegs silver again.
-void TestRealWindow::newGame()
+void TRealWindowTest::newGame()
 {
     QVERIFY2(!fresh_.isNull(), "no view of the fresh game to compare with");
     QVERIFY(Press(Board::Middle(Board::NovoJogoButton)));
@@ -264,7 +276,7 @@ void TestRealWindow::newGame()
 
 // Alt and a button's underlined letter work as its click: "Novo Jogo",
 // then "Desistir".
-void TestRealWindow::mnemonics()
+void TRealWindowTest::mnemonics()
 {
     QVERIFY(session_->Focus(game_->Board()));
     QVERIFY(game_->Keys(QStringLiteral("alt+n")));
@@ -278,16 +290,16 @@ void TestRealWindow::mnemonics()
 // "Sair" shares its S with "Submeter", which takes no keys while disabled:
 // Alt+S closes the board and the program ends normally. (A click on "Sair"
 // is tested with the start-up.)
-void TestRealWindow::leaveByMnemonic()
+void TRealWindowTest::leaveByMnemonic()
 {
     QVERIFY(session_->Focus(game_->Board()));
     QVERIFY(game_->Keys(QStringLiteral("alt+s")));
-    const std::optional<int> exitCode = game_->WaitForExit(WaitMs);
+    const std::optional<int> exitCode = game_->WaitForExit(ChangeWaitMs);
     QVERIFY2(exitCode, qPrintable(QStringLiteral("the program did not end normally: ") + game_->Log()));
     QCOMPARE(*exitCode, 0);
 }
 
-void TestRealWindow::cleanupTestCase() { game_.reset(); }
+void TRealWindowTest::cleanupTestCase() { game_.reset(); }
 
-QTEST_GUILESS_MAIN(TestRealWindow)
+QTEST_GUILESS_MAIN(TRealWindowTest)
 #include "tst_realwindow.moc"

@@ -11,12 +11,13 @@
 // try, as a player who guessed right would, with the hidden code from the
 // sanitized test program's log; the program as it ships keeps no such log,
 // and with it the test stops before the win message.
-// Set WINDOWPLACES_SAVE_PREFIX (for instance /tmp/places-) to keep a
+// Set TROVANA_TEST_SAVE_PREFIX (for instance /tmp/trovana-) to keep a
 // screenshot of each window for a person to look at.
 
 #include "boardgeometry.h"
 #include "debugger.h"
 #include "realprogram.h"
+#include "testsettings.h"
 #include "xgame.h"
 #include "xsession.h"
 
@@ -126,8 +127,9 @@ QRect TWindowPlacesTest::CheckCentred(const TXSession& session, qulonglong windo
 
 void TWindowPlacesTest::Save(const TXSession& session, const QString& name, QRect place)
 {
-    const QString prefix = qEnvironmentVariable("WINDOWPLACES_SAVE_PREFIX");
-    if (prefix.isEmpty())
+    const QString file
+        = TestSettings::SavedPicture(QString::fromLatin1(QTest::currentDataTag()) + QLatin1Char('-') + name);
+    if (file.isEmpty())
         return;
     // Once the picture holds still: the window has painted.
     QImage shot, previous;
@@ -136,7 +138,7 @@ void TWindowPlacesTest::Save(const TXSession& session, const QString& name, QRec
         QThread::msleep(100);
         shot = session.Screenshot().copy(place.marginsAdded(QMargins(8, 8, 8, 8)));
     }
-    shot.save(prefix + QTest::currentDataTag() + QLatin1Char('-') + name + QStringLiteral(".png"));
+    shot.save(file);
 }
 
 void TWindowPlacesTest::everyWindowCentred_data()
@@ -151,11 +153,11 @@ std::unique_ptr<QProcess> TWindowPlacesTest::StartManager(const TXSession& sessi
 {
     if (manager == QStringLiteral("openbox"))
         return session.StartWindowManager();
-    std::unique_ptr<QProcess> started = session.Start(qEnvironmentVariable("TROVANA_LATEWM"));
+    std::unique_ptr<QProcess> started = session.Start(TestSettings::Text(TestSettings::LateWm));
     // It says when it manages the screen.
     QElapsedTimer clock;
     clock.start();
-    while (started->state() == QProcess::Running && !started->canReadLine() && clock.elapsed() < WaitMs)
+    while (started->state() == QProcess::Running && !started->canReadLine() && clock.elapsed() < ChangeWaitMs)
         started->waitForReadyRead(100);
     if (started->readLine().trimmed() != "ready")
         return nullptr;
@@ -216,7 +218,8 @@ void TWindowPlacesTest::everyWindowCentred()
     if (openbox) {
         const QRect titleBar(boardOuter.left(), boardOuter.top() + 1, boardOuter.width(),
                              boardClient.top() - boardOuter.top() - 1);
-        QTRY_VERIFY_WITH_TIMEOUT((boardCaption = WhiteColumns(session.Screenshot(), titleBar)).first >= 0, WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT((boardCaption = WhiteColumns(session.Screenshot(), titleBar)).first >= 0,
+                                 ChangeWaitMs);
     }
 
     // The help window, opened and closed again.
@@ -227,7 +230,7 @@ void TWindowPlacesTest::everyWindowCentred()
     if (!openbox)
         QVERIFY(session.Focus(*help));
     QVERIFY(session.Key(QStringLiteral("Escape")));
-    QTRY_VERIFY_WITH_TIMEOUT(game.Windows(HelpCaption).isEmpty(), WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(game.Windows(HelpCaption).isEmpty(), ChangeWaitMs);
 
     // A win at the first try: "Pura Sorte !!!", one of the shortest messages.
     std::optional<std::array<int, 4>> secret;
@@ -250,14 +253,14 @@ void TWindowPlacesTest::everyWindowCentred()
         const QRect titleBar(boxOuter.left(), boxOuter.top() + 1, boxOuter.width(),
                              boxClient->top() - boxOuter.top() - 1);
         std::pair<int, int> boxCaption;
-        QTRY_VERIFY_WITH_TIMEOUT((boxCaption = WhiteColumns(session.Screenshot(), titleBar)).first >= 0, WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT((boxCaption = WhiteColumns(session.Screenshot(), titleBar)).first >= 0, ChangeWaitMs);
         qInfo("caption %d px wide on the board, %d px on the win message", boardCaption.second - boardCaption.first + 1,
               boxCaption.second - boxCaption.first + 1);
         QVERIFY(boxCaption.second - boxCaption.first >= boardCaption.second - boardCaption.first);
         Save(session, QStringLiteral("win message"), boxOuter);
     }
     QVERIFY(game.Answer(box));
-    QTRY_VERIFY_WITH_TIMEOUT(game.Windows(BoardCaption).size() == 1, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(game.Windows(BoardCaption).size(), qsizetype(1), ChangeWaitMs);
 
     game.Kill();
     if (managerProcess) {

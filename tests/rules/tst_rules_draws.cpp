@@ -25,7 +25,7 @@ QString ReseedThenDraws(int n, int count)
 
 } // namespace
 
-class TstRulesDraws : public QObject {
+class TRulesDrawsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -40,7 +40,7 @@ private slots:
     void drawBelowKeepsInRange();
 };
 
-void TstRulesDraws::startGameDraws_data()
+void TRulesDrawsTest::startGameDraws_data()
 {
     QTest::addColumn<QString>("oldSecret");
     QTest::addColumn<QList<int>>("script");
@@ -61,7 +61,7 @@ void TstRulesDraws::startGameDraws_data()
     QTest::newRow("old hidden code ignored, same code again") << "5401" << QList<int>{5, 4, 0, 1} << "5401" << 4;
 }
 
-void TstRulesDraws::startGameDraws()
+void TRulesDrawsTest::startGameDraws()
 {
     QFETCH(QString, oldSecret);
     QFETCH(QList<int>, script);
@@ -80,7 +80,7 @@ void TstRulesDraws::startGameDraws()
 
 // A source that breaks its word still cannot give the game a hidden code
 // with a repeat or beyond the six colours.
-void TstRulesDraws::startGameWithValuesOutOfRange()
+void TRulesDrawsTest::startGameWithValuesOutOfRange()
 {
     TGameState state;
     TScriptedRandom random({9, -1, 6, 3, 6, 1000, -7, 4, INT_MIN, INT_MAX, 6, 1});
@@ -96,7 +96,7 @@ void TstRulesDraws::startGameWithValuesOutOfRange()
     QCOMPARE(state.Row, 1);
 }
 
-void TstRulesDraws::submitRowDraws_data()
+void TRulesDrawsTest::submitRowDraws_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("guess");
@@ -128,7 +128,7 @@ void TstRulesDraws::submitRowDraws_data()
         << 10 << "1403" << QList<int>{3, 2, 1, 0, 1} << "4321" << four + QStringLiteral(" D5") << 1;
 }
 
-void TstRulesDraws::submitRowDraws()
+void TRulesDrawsTest::submitRowDraws()
 {
     QFETCH(int, row);
     QFETCH(QString, guess);
@@ -155,7 +155,7 @@ void TstRulesDraws::submitRowDraws()
         QCOMPARE(text, WinMessageTexts[message]);
 }
 
-void TstRulesDraws::submitRowWithValuesOutOfRange_data()
+void TRulesDrawsTest::submitRowWithValuesOutOfRange_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QList<int>>("script");
@@ -169,7 +169,7 @@ void TstRulesDraws::submitRowWithValuesOutOfRange_data()
 
 // A source that breaks its word still gives four different holes and a win
 // message from the table.
-void TstRulesDraws::submitRowWithValuesOutOfRange()
+void TRulesDrawsTest::submitRowWithValuesOutOfRange()
 {
     QFETCH(int, row);
     QFETCH(QList<int>, script);
@@ -186,7 +186,7 @@ void TstRulesDraws::submitRowWithValuesOutOfRange()
              text.constData());
 }
 
-void TstRulesDraws::drawBelowKeepsInRange_data()
+void TRulesDrawsTest::drawBelowKeepsInRange_data()
 {
     QTest::addColumn<int>("n");
     QTest::addColumn<int>("value");
@@ -202,7 +202,7 @@ void TstRulesDraws::drawBelowKeepsInRange_data()
 
 // A value in range passes unchanged; any other is brought inside 0..n-1.
 // Either way it is one draw of n.
-void TstRulesDraws::drawBelowKeepsInRange()
+void TRulesDrawsTest::drawBelowKeepsInRange()
 {
     QFETCH(int, n);
     QFETCH(int, value);
@@ -216,5 +216,5 @@ void TstRulesDraws::drawBelowKeepsInRange()
         QCOMPARE(drawn, value);
 }
 
-QTEST_APPLESS_MAIN(TstRulesDraws)
+QTEST_APPLESS_MAIN(TRulesDrawsTest)
 #include "tst_rules_draws.moc"

@@ -55,6 +55,15 @@ std::vector<int> Sequence(TRandomSource& random)
     return values;
 }
 
+// A sequence of draws as text, so that a failure prints both.
+QString SequenceText(const std::vector<int>& values)
+{
+    QStringList texts;
+    for (const int value : values)
+        texts << QString::number(value);
+    return texts.join(QLatin1Char(' '));
+}
+
 // The outcomes that came out (the counts above zero) are `outcomes` in
 // number and about equally frequent: their chi-square lies under ChiSquareBound.
 void CheckEvenlySpread(const std::vector<long>& counts, std::size_t outcomes, double perOutcome)
@@ -71,7 +80,7 @@ void CheckEvenlySpread(const std::vector<long>& counts, std::size_t outcomes, do
 
 } // namespace
 
-class TstRulesRandom : public QObject {
+class TRulesRandomTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -93,7 +102,7 @@ private slots:
 // The bound against the points of the chi-square distribution beyond which
 // a fair source falls with probability 1e-7 (computed from the incomplete
 // gamma function): never below them, and not much above.
-void TstRulesRandom::chiSquareBound()
+void TRulesRandomTest::chiSquareBound()
 {
     const struct {
         int df;
@@ -106,7 +115,7 @@ void TstRulesRandom::chiSquareBound()
     }
 }
 
-void TstRulesRandom::sameReadingSameGame_data()
+void TRulesRandomTest::sameReadingSameGame_data()
 {
     QTest::addColumn<quint64>("reading");
     QTest::newRow("0") << quint64(0);
@@ -119,7 +128,7 @@ void TstRulesRandom::sameReadingSameGame_data()
 
 // Two games started at the same clock reading are the same game, down to the
 // draws that follow; so are two submissions at one reading.
-void TstRulesRandom::sameReadingSameGame()
+void TRulesRandomTest::sameReadingSameGame()
 {
     QFETCH(quint64, reading);
     TClockRandom random([reading] { return std::uint64_t(reading); });
@@ -136,7 +145,7 @@ void TstRulesRandom::sameReadingSameGame()
 
     QCOMPARE(CodesText(second.Secret), CodesText(first.Secret));
     QCOMPARE(CodesText(third.Secret), CodesText(first.Secret));
-    QVERIFY(firstDraws == secondDraws);
+    QCOMPARE(SequenceText(firstDraws), SequenceText(secondDraws));
 
     TGameState a = GameAt(5, QStringLiteral("0123"));
     TGameState b = a;
@@ -146,7 +155,7 @@ void TstRulesRandom::sameReadingSameGame()
 }
 
 // Every StartGame and every SubmitRow reads the clock once; draws do not.
-void TstRulesRandom::clockReadAtEveryReseed()
+void TRulesRandomTest::clockReadAtEveryReseed()
 {
     int reads = 0;
     TClockRandom random([&reads] { return std::uint64_t(SomeTime + reads++); });
@@ -166,7 +175,7 @@ void TstRulesRandom::clockReadAtEveryReseed()
 
 // Readings 1 ns apart, or apart only in their high half, start different
 // sequences, and the games they start are not all the same.
-void TstRulesRandom::differentReadingsDiffer()
+void TRulesRandomTest::differentReadingsDiffer()
 {
     const std::vector<std::uint64_t> readings = {
         0,
@@ -207,18 +216,18 @@ void TstRulesRandom::differentReadingsDiffer()
     }
 }
 
-void TstRulesRandom::seedIsReseedFromThatReading()
+void TRulesRandomTest::seedIsReseedFromThatReading()
 {
     for (const std::uint64_t r : {std::uint64_t(7), std::uint64_t(0x123456789ULL), SomeTime}) {
         TClockRandom seeded([] { return std::uint64_t(42); });
         seeded.Seed(r);
         TClockRandom reseeded([r] { return r; });
         reseeded.Reseed();
-        QVERIFY(Sequence(seeded) == Sequence(reseeded));
+        QCOMPARE(SequenceText(Sequence(seeded)), SequenceText(Sequence(reseeded)));
     }
 }
 
-void TstRulesRandom::drawStaysInRange_data()
+void TRulesRandomTest::drawStaysInRange_data()
 {
     QTest::addColumn<int>("n");
     for (const int n : {1, 2, 3, 4, 5, 6, 7, 10, 1000, 1 << 30, (1 << 30) + 1, INT_MAX})
@@ -226,7 +235,7 @@ void TstRulesRandom::drawStaysInRange_data()
 }
 
 // Draws of n stay in 0..n-1 and, for small n, every value turns up.
-void TstRulesRandom::drawStaysInRange()
+void TRulesRandomTest::drawStaysInRange()
 {
     QFETCH(int, n);
     TClockRandom random([] { return SomeTime; });
@@ -249,7 +258,7 @@ void TstRulesRandom::drawStaysInRange()
 // of 2/3. With 20000 draws the share has a standard deviation of 0.0033, so
 // a band of 0.02 around 2/3 holds for a fair source (6 deviations) and
 // excludes 3/4.
-void TstRulesRandom::drawHasNoModuloBias()
+void TRulesRandomTest::drawHasNoModuloBias()
 {
     const int n = 3 << 29;
     const int draws = 20000;
@@ -262,7 +271,7 @@ void TstRulesRandom::drawHasNoModuloBias()
 }
 
 // The source the program makes, on the system clock, draws in range.
-void TstRulesRandom::systemClockSourceDraws()
+void TRulesRandomTest::systemClockSourceDraws()
 {
     TClockRandom source;
     source.Reseed();
@@ -274,7 +283,7 @@ void TstRulesRandom::systemClockSourceDraws()
 
 // Game i reads i from the clock. Every code turns up in every slot, no hidden
 // code holds a code twice, and all 360 hidden codes come out about equally.
-void TstRulesRandom::hiddenCodesComeOutEvenly()
+void TRulesRandomTest::hiddenCodesComeOutEvenly()
 {
     const int perCode = 200;
     const int games = 360 * perCode;
@@ -311,7 +320,7 @@ void TstRulesRandom::hiddenCodesComeOutEvenly()
 
 // Submission i reads i from the clock: all 24 orders of the holes come out
 // about equally.
-void TstRulesRandom::holeOrdersComeOutEvenly()
+void TRulesRandomTest::holeOrdersComeOutEvenly()
 {
     const int perOrder = 500;
     const int submissions = 24 * perOrder;
@@ -337,7 +346,7 @@ void TstRulesRandom::holeOrdersComeOutEvenly()
 
 // Wins at rows 2 to 10, win i reading i from the clock: all five messages
 // come out about equally.
-void TstRulesRandom::winMessagesComeOutEvenly()
+void TRulesRandomTest::winMessagesComeOutEvenly()
 {
     const int perMessage = 1000;
     const int wins = 5 * perMessage;
@@ -361,5 +370,5 @@ void TstRulesRandom::winMessagesComeOutEvenly()
     CheckEvenlySpread(byMessage, 5, perMessage);
 }
 
-QTEST_APPLESS_MAIN(TstRulesRandom)
+QTEST_APPLESS_MAIN(TRulesRandomTest)
 #include "tst_rules_random.moc"

@@ -23,7 +23,7 @@ const QByteArray& Nothing = WinMessageTexts[4];
 
 } // namespace
 
-class TstRulesScoring : public QObject {
+class TRulesScoringTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -34,7 +34,7 @@ private slots:
     void winMessages();
 };
 
-void TstRulesScoring::scoringCases_data()
+void TRulesScoringTest::scoringCases_data()
 {
     // The rows keep their columns in lines of their own.
     // clang-format off
@@ -122,7 +122,7 @@ void TstRulesScoring::scoringCases_data()
     // clang-format on
 }
 
-void TstRulesScoring::scoringCases()
+void TRulesScoringTest::scoringCases()
 {
     QFETCH(int, row);
     QFETCH(QString, secret);
@@ -161,7 +161,7 @@ void TstRulesScoring::scoringCases()
 // Every hidden code that a game can draw (four different codes) against every
 // guess the player can enter (repeats allowed), scored at rows 1 to 10 in
 // turn, checked against the rule worked out here slot by slot.
-void TstRulesScoring::everyGuessAgainstEveryHiddenCode()
+void TRulesScoringTest::everyGuessAgainstEveryHiddenCode()
 {
     // Restarts 0, 1, 2, ... at every reseed: holes 1, 2, 3, 4 and a draw of 5
     // that answers 4.
@@ -235,7 +235,7 @@ void TstRulesScoring::everyGuessAgainstEveryHiddenCode()
 // The win message the player sees, picked by the row and the draw of 5; each
 // must be the exact text and fit the one-byte character set of the game's
 // texts with the length the text has there.
-void TstRulesScoring::winMessages_data()
+void TRulesScoringTest::winMessages_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("draw");
@@ -250,7 +250,7 @@ void TstRulesScoring::winMessages_data()
     QTest::newRow("draw 4") << 3 << 4 << Nothing << 33;
 }
 
-void TstRulesScoring::winMessages()
+void TRulesScoringTest::winMessages()
 {
     QFETCH(int, row);
     QFETCH(int, draw);
@@ -281,5 +281,5 @@ void TstRulesScoring::winMessages()
     QCOMPARE(int(text.size()), length);
 }
 
-QTEST_APPLESS_MAIN(TstRulesScoring)
+QTEST_APPLESS_MAIN(TRulesScoringTest)
 #include "tst_rules_scoring.moc"

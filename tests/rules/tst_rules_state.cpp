@@ -72,7 +72,7 @@ TGameState StateAt(const QString& point)
 
 } // namespace
 
-class TstRulesState : public QObject {
+class TRulesStateTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -95,7 +95,7 @@ private slots:
 
 // The points that the other tests start from are what the game makes of
 // them; a fresh state is all zero.
-void TstRulesState::pointsOfAGame_data()
+void TRulesStateTest::pointsOfAGame_data()
 {
     QTest::addColumn<QString>("point");
     QTest::addColumn<QString>("state");
@@ -103,14 +103,14 @@ void TstRulesState::pointsOfAGame_data()
         QTest::addRow("%s", point.Name) << QString::fromLatin1(point.Name) << QString::fromLatin1(point.State);
 }
 
-void TstRulesState::pointsOfAGame()
+void TRulesStateTest::pointsOfAGame()
 {
     QFETCH(QString, point);
     QFETCH(QString, state);
     QCOMPARE(StateText(StateAt(point)), state);
 }
 
-void TstRulesState::startGameFromAnyPoint_data()
+void TRulesStateTest::startGameFromAnyPoint_data()
 {
     QTest::addColumn<QString>("point");
     QTest::addColumn<bool>("giveUpFirst");
@@ -122,7 +122,7 @@ void TstRulesState::startGameFromAnyPoint_data()
 
 // StartGame ends whatever was going on: a new hidden code, row 1, a clean
 // entry row, and four new choices are needed before a submission.
-void TstRulesState::startGameFromAnyPoint()
+void TRulesStateTest::startGameFromAnyPoint()
 {
     QFETCH(QString, point);
     QFETCH(bool, giveUpFirst);
@@ -136,7 +136,7 @@ void TstRulesState::startGameFromAnyPoint()
     QCOMPARE(Play(state, QStringLiteral("s2 c1 c2 s3 c4 c4")), QStringLiteral("ffft"));
 }
 
-void TstRulesState::choicesOfATry_data()
+void TRulesStateTest::choicesOfATry_data()
 {
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("answers");
@@ -175,7 +175,7 @@ void TstRulesState::choicesOfATry_data()
                                                  << "4020" << 2 << 3;
 }
 
-void TstRulesState::choicesOfATry()
+void TRulesStateTest::choicesOfATry()
 {
     QFETCH(QString, steps);
     QFETCH(QString, answers);
@@ -201,17 +201,17 @@ void TstRulesState::choicesOfATry()
     QCOMPARE(state.ChoiceCount, count);
     QCOMPARE(state.SelectedSlot, slot);
     QCOMPARE(state.Row, 1);
-    QVERIFY(state.Secret == secret);
+    QCOMPARE(CodesText(state.Secret), CodesText(secret));
 }
 
-void TstRulesState::giveUpChangesNothing_data()
+void TRulesStateTest::giveUpChangesNothing_data()
 {
     QTest::addColumn<QString>("point");
     for (const TPoint& point : Points)
         QTest::addRow("%s", point.Name) << QString::fromLatin1(point.Name);
 }
 
-void TstRulesState::giveUpChangesNothing()
+void TRulesStateTest::giveUpChangesNothing()
 {
     QFETCH(QString, point);
     TGameState state = StateAt(point);
@@ -222,7 +222,7 @@ void TstRulesState::giveUpChangesNothing()
     QCOMPARE(StateText(state), before);
 }
 
-void TstRulesState::selectSlotOutOfRange_data()
+void TRulesStateTest::selectSlotOutOfRange_data()
 {
     QTest::addColumn<int>("slot");
     for (const int slot : {0, 5, -1, 6, INT_MIN, INT_MAX})
@@ -231,7 +231,7 @@ void TstRulesState::selectSlotOutOfRange_data()
 
 // A slot outside 1..4 changes nothing, and the next choice still fills the
 // slot selected before.
-void TstRulesState::selectSlotOutOfRange()
+void TRulesStateTest::selectSlotOutOfRange()
 {
     QFETCH(int, slot);
     TGameState state = StateAt(QStringLiteral("mid-try"));
@@ -242,7 +242,7 @@ void TstRulesState::selectSlotOutOfRange()
     QCOMPARE(StateText(state), QStringLiteral("secret 2413 row 1 entry 0350 count 3 slot 2"));
 }
 
-void TstRulesState::chooseColorOutOfRange_data()
+void TRulesStateTest::chooseColorOutOfRange_data()
 {
     QTest::addColumn<QString>("point");
     QTest::addColumn<int>("code");
@@ -259,7 +259,7 @@ void TstRulesState::chooseColorOutOfRange_data()
 
 // A code outside 0..5 changes nothing; the answer still tells whether the
 // try may be submitted.
-void TstRulesState::chooseColorOutOfRange()
+void TRulesStateTest::chooseColorOutOfRange()
 {
     QFETCH(QString, point);
     QFETCH(int, code);
@@ -273,7 +273,7 @@ void TstRulesState::chooseColorOutOfRange()
 
 // Before the first StartGame no slot is selected: a choice changes nothing
 // and the try cannot be submitted, however often it is made.
-void TstRulesState::chooseColorBeforeStartGame()
+void TRulesStateTest::chooseColorBeforeStartGame()
 {
     TGameState state;
     for (int round = 0; round < 2; ++round)
@@ -283,7 +283,7 @@ void TstRulesState::chooseColorBeforeStartGame()
         }
 }
 
-void TstRulesState::submitOutsidePrecondition_data()
+void TRulesStateTest::submitOutsidePrecondition_data()
 {
     QTest::addColumn<QString>("secret");
     QTest::addColumn<int>("row");
@@ -306,7 +306,7 @@ void TstRulesState::submitOutsidePrecondition_data()
 // Outside its precondition SubmitRow scores nothing: the state stays as it
 // is, the source is not touched, and the result carries the entry codes and
 // nothing else.
-void TstRulesState::submitOutsidePrecondition()
+void TRulesStateTest::submitOutsidePrecondition()
 {
     QFETCH(QString, secret);
     QFETCH(int, row);
@@ -336,5 +336,5 @@ void TstRulesState::submitOutsidePrecondition()
     QCOMPARE(QByteArray::fromStdString(result.Message), QByteArray());
 }
 
-QTEST_APPLESS_MAIN(TstRulesState)
+QTEST_APPLESS_MAIN(TRulesStateTest)
 #include "tst_rules_state.moc"

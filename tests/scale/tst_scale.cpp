@@ -102,10 +102,10 @@ private slots:
 
         // The first game's colour bar above row 1 shows when the board is painted.
         QImage view;
-        QTRY_VERIFY_WITH_TIMEOUT((view = session_->Screenshot().copy(*geometry),
-                                  view.pixel(At(Board::Centre(Board::ColourShapeAt(1, AquaShape)), scale))
-                                      == CodeColours[Board::ColourBarShapes[AquaShape].Code].Rgb),
-                                 RealProgram::WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT((view = session_->Screenshot().copy(*geometry),
+                                   QColor(view.pixel(At(Board::Centre(Board::ColourShapeAt(1, AquaShape)), scale)))),
+                                  QColor(CodeColours[Board::ColourBarShapes[AquaShape].Code].Rgb),
+                                  RealProgram::ChangeWaitMs);
         const QString shot = QDir::current().absoluteFilePath(QStringLiteral("scale-%1.png").arg(scale));
         view.save(shot);
 

@@ -715,7 +715,7 @@ QString TSoak::Report(const QString& failure) const
     qInfo("the last events before the failure:");
     for (const QString& event : recent_)
         qInfo("  %s", qPrintable(event));
-    return QStringLiteral("after event %1 of the run with seed %2 (replay with TROVANA_SOAK_SEED=%2): %3")
+    return QStringLiteral("after event %1 of the run with seed %2 (replay with TROVANA_TEST_SOAK_SEED=%2): %3")
         .arg(stats_.Events)
         .arg(seed_)
         .arg(failure);

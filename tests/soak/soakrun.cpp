@@ -1,8 +1,11 @@
 #include "soakrun.h"
 
+#include "testsettings.h"
+
 #include <QFile>
 #include <QGuiApplication>
 
+#include <climits>
 #include <utility>
 
 #include <malloc.h>
@@ -11,11 +14,10 @@ namespace {
 
 constexpr quint64 SuiteSeed = 20240605;
 
-qint64 Setting(const char* name, qint64 fallback)
+qint64 Setting(const TestSettings::TSetting& setting, qint64 fallback)
 {
-    bool ok = false;
-    const qint64 value = qEnvironmentVariable(name).toLongLong(&ok);
-    return ok && value > 0 ? value : fallback;
+    const std::optional<quint64> value = TestSettings::Number(setting);
+    return value && *value > 0 && *value <= quint64(LLONG_MAX) ? qint64(*value) : fallback;
 }
 
 QtMessageHandler PreviousHandler = nullptr;
@@ -43,20 +45,15 @@ void FailOnWarnings(QtMsgType type, const QMessageLogContext& context, const QSt
 
 } // namespace
 
-bool FullRun() { return qEnvironmentVariableIntValue("TROVANA_SOAK_FULL") != 0; }
+bool FullRun() { return TestSettings::IsOn(TestSettings::SoakFull); }
 
-quint64 Seed()
-{
-    bool ok = false;
-    const quint64 value = qEnvironmentVariable("TROVANA_SOAK_SEED").toULongLong(&ok);
-    return ok ? value : SuiteSeed;
-}
+quint64 Seed() { return TestSettings::Number(TestSettings::SoakSeed).value_or(SuiteSeed); }
 
 // The suite's sizes keep each variant of the whole program within a couple of
 // minutes on a small machine; the sanitized build plays fewer games, as it
 // does not judge resident memory (see memoryStaysFlat).
-qint64 EventCount() { return Setting("TROVANA_SOAK_EVENTS", FullRun() ? 1'000'000 : 100'000); }
-qint64 GameCount() { return Setting("TROVANA_SOAK_GAMES", FullRun() ? 10'000 : Sanitized ? 1'000 : 4'000); }
+qint64 EventCount() { return Setting(TestSettings::SoakEvents, FullRun() ? 1'000'000 : 100'000); }
+qint64 GameCount() { return Setting(TestSettings::SoakGames, FullRun() ? 10'000 : Sanitized ? 1'000 : 4'000); }
 
 qint64 ResidentKilobytes()
 {

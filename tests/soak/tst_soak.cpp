@@ -4,15 +4,15 @@
 //
 // The suite runs both with a fixed seed. Other runs, from the build folder:
 //
-//   TROVANA_SOAK_FULL=1 ctest -R '^tst_soak$' --output-on-failure
+//   TROVANA_TEST_SOAK_FULL=1 ctest -R '^tst_soak$' --output-on-failure
 //       the long run: 1,000,000 random events and 10,000 games (about six
 //       minutes; '^tst_soak_asan$' runs it sanitized, about twelve)
-//   TROVANA_SOAK_SEED=<n>     replays the run of seed n (every run prints its seed)
-//   TROVANA_SOAK_EVENTS=<n>   number of random events of the soak run
-//   TROVANA_SOAK_GAMES=<n>    number of games of the memory run
+//   TROVANA_TEST_SOAK_SEED=<n>     replays the run of seed n (every run prints its seed)
+//   TROVANA_TEST_SOAK_EVENTS=<n>   number of random events of the soak run
+//   TROVANA_TEST_SOAK_GAMES=<n>    number of games of the memory run
 //
 // The program can also be started by hand, with the platform the suite uses:
-//   QT_QPA_PLATFORM=offscreen TROVANA_SOAK_SEED=7 tests/soak/tst_soak randomEvents
+//   QT_QPA_PLATFORM=offscreen TROVANA_TEST_SOAK_SEED=7 tests/soak/tst_soak randomEvents
 //
 // A failure names the seed and the number of the event after which the board
 // went wrong, with the events that led to it.
@@ -51,7 +51,7 @@ private slots:
     {
         const quint64 seed = Seed();
         const qint64 events = EventCount();
-        qInfo("soak of %lld events, seed %llu (replay with TROVANA_SOAK_SEED=%llu)", events, seed, seed);
+        qInfo("soak of %lld events, seed %llu (replay with TROVANA_TEST_SOAK_SEED=%llu)", events, seed, seed);
         TSoak soak(seed, TMix::Soak);
         QString failure = soak.Build();
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -84,8 +84,8 @@ private slots:
         const quint64 seed = Seed();
         const qint64 games = GameCount();
         const qint64 warmUp = std::max<qint64>(100, games / 10);
-        qInfo("%lld games after %lld to warm up, seed %llu (replay with TROVANA_SOAK_SEED=%llu)", games, warmUp, seed,
-              seed);
+        qInfo("%lld games after %lld to warm up, seed %llu (replay with TROVANA_TEST_SOAK_SEED=%llu)", games, warmUp,
+              seed, seed);
         // Qt 6.4 keeps the text key of every pixmap it has ever put in its
         // pixmap cache, also once the pixmap itself has been dropped; the
         // style and the icons key their pixmaps by palette and icon, and every

@@ -86,22 +86,29 @@ void TFirstFrameTest::boardAsBuiltIsNeverOnTheScreen()
     QVERIFY(place);
     QCOMPARE(place->size(), Board::ClientSize);
     // The first game as it stays on the screen once the program is idle:
-    // two screenshots alike, a moment apart.
+    // the colour bar above row 1, its first shape aqua, where the board as
+    // built shows a board peg; the same on two looks in a row, with no
+    // picture sent between them.
+    const QDir frameFolder(folder.path());
+    const QStringList framePattern{QStringLiteral("frame-*.xwd")};
+    const auto firstGame = [](const QImage& view) {
+        return !view.isNull() && QColor(view.pixel(FirstColourOverRow1)) == QColor(0, 255, 255);
+    };
     QImage settled;
     QElapsedTimer clock;
     clock.start();
     for (QImage previous; clock.elapsed() < StartWaitMs; previous = settled) {
-        QThread::msleep(300);
+        const qsizetype sentBefore = frameFolder.entryList(framePattern, QDir::Files).size();
+        QThread::msleep(50);
         settled = session.Screenshot().copy(*place);
-        if (!settled.isNull() && settled == previous)
+        if (firstGame(settled) && settled == previous
+            && frameFolder.entryList(framePattern, QDir::Files).size() == sentBefore)
             break;
     }
     QVERIFY2(!settled.isNull(), "no screenshot");
-    // It is the first game: the colour bar stands above row 1, its first
-    // shape aqua, where the board as built shows a board peg.
     QCOMPARE(QColor(settled.pixel(FirstColourOverRow1)), QColor(0, 255, 255));
 
-    const QStringList frames = QDir(folder.path()).entryList({QStringLiteral("frame-*.xwd")}, QDir::Files, QDir::Name);
+    const QStringList frames = frameFolder.entryList(framePattern, QDir::Files, QDir::Name);
     // At least the splash's picture and the board's first one.
     QVERIFY2(frames.size() >= 2, qPrintable(frames.join(u' ')));
     int boardFrames = 0;

@@ -1,3 +1,8 @@
+// The splash window as its layout builds it, offscreen: a panel that fills
+// it, the lid picture at its own size in the middle of its strip, the
+// progress bar empty. The splash is all a player sees while the board is
+// built. Its caption, name, size, flags, face and place on the screen are in
+// tst_windowvalues; its coming and going in tst_startup.
 #include "findnamed.h"
 #include "widgets/bevelpanel.h"
 #include "windows/logo.h"
@@ -6,8 +11,6 @@
 #include <QProgressBar>
 #include <QTest>
 
-// The splash window as its layout builds it. Its caption, name, size, flags,
-// face and place on the screen: tst_windowvalues.
 class TSplashTest : public QObject {
     Q_OBJECT
 

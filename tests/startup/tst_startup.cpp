@@ -1,3 +1,10 @@
+// The real program's start and end on a private X server, watched from the
+// server's side: the splash covers the building of the board and is on the
+// screen, fully painted, while the board is built (the program held there
+// under gdb); "Sair" and the close box both end the program with exit code
+// 0; the window system knows the program by the title that its executable's
+// name gives. This is what a player sees of the program before the first
+// game and after the last.
 #include "boardgeometry.h"
 #include "debugger.h"
 #include "realprogram.h"
@@ -110,7 +117,7 @@ void TStartupTest::splashCoversTheBuildingOfTheBoard()
 
     TXGame game(watched.Session);
     QVERIFY2(game.Start(Executable()), qPrintable(game.Error()));
-    QTRY_COMPARE_WITH_TIMEOUT(MappedWindows(watched.Log, BoardCaption).size(), 1, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(MappedWindows(watched.Log, BoardCaption).size(), 1, ChangeWaitMs);
 
     const QList<Event> events = watched.Log.Events();
     const QList<quint32> splashes = MappedWindows(watched.Log, SplashCaption);
@@ -190,7 +197,7 @@ void TStartupTest::splashIsOnTheScreenWhileTheBoardIsBuilt()
         for (int x = track.left(); x <= track.right(); ++x)
             QCOMPARE(screen.pixel(x, y), trackColour);
 
-    QVERIFY(debugger->waitForFinished(WaitMs));
+    QVERIFY(debugger->waitForFinished(ChangeWaitMs));
 }
 
 void TStartupTest::closingTheBoardEndsTheProgram_data()
@@ -213,7 +220,7 @@ void TStartupTest::closingTheBoardEndsTheProgram()
     } else {
         QVERIFY(game.Press(Board::Middle(Board::SairButton)));
     }
-    QCOMPARE(game.WaitForExit(WaitMs), std::optional<int>(0));
+    QCOMPARE(game.WaitForExit(ChangeWaitMs), std::optional<int>(0));
 }
 
 void TStartupTest::titleFollowsTheExecutablesName_data()
@@ -241,10 +248,10 @@ void TStartupTest::titleFollowsTheExecutablesName()
     QVERIFY2(watched.Problem().isEmpty(), qPrintable(watched.Problem()));
     TXGame game(watched.Session);
     QVERIFY2(game.Start(renamed), qPrintable(game.Error()));
-    QTRY_COMPARE_WITH_TIMEOUT(watched.Log.ClassName(quint32(game.Board())), title, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(watched.Log.ClassName(quint32(game.Board())), title, ChangeWaitMs);
 
     QVERIFY(watched.Log.SendDeleteWindow(quint32(game.Board())));
-    QCOMPARE(game.WaitForExit(WaitMs), std::optional<int>(0));
+    QCOMPARE(game.WaitForExit(ChangeWaitMs), std::optional<int>(0));
 }
 
 QTEST_GUILESS_MAIN(TStartupTest)

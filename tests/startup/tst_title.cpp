@@ -1,8 +1,12 @@
+// The application's title from the executable's file name: the folder
+// dropped, the name cut before its first point, the first character kept and
+// the rest in lower case. Every window's caption and the win message's show
+// it, so a renamed executable renames the game. (The real program's windows
+// under another name: tst_startup.)
 #include "windows/apptitle.h"
 
 #include <QTest>
 
-// The application's title from the executable's file name.
 class TTitleTest : public QObject {
     Q_OBJECT
 

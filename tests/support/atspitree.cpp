@@ -134,7 +134,7 @@ std::unique_ptr<TSpeakingDesktop> TSpeakingDesktop::Start(TWindowManager windowM
             return nullptr;
         }
     }
-    desktop->busLauncher_ = StartAccessibilityBus(*desktop->session_, RealProgram::WaitMs);
+    desktop->busLauncher_ = StartAccessibilityBus(*desktop->session_, RealProgram::ChangeWaitMs);
     if (!desktop->busLauncher_) {
         error = QStringLiteral("the accessibility bus did not come up");
         return nullptr;

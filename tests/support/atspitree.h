@@ -60,9 +60,9 @@ public:
     TSpeakingDesktop(const TSpeakingDesktop&) = delete;
     TSpeakingDesktop& operator=(const TSpeakingDesktop&) = delete;
 
-    // Starts the program that TROVANA_EXECUTABLE names and waits until its
-    // board is on the screen and on the bus; false and the error that says
-    // what did not come.
+    // Starts the program that TROVANA_TEST_EXECUTABLE names and waits until
+    // its board is on the screen and on the bus; false and the error that
+    // says what did not come.
     bool StartGame(QString& error);
 
     TXSession& Session() const { return *session_; }

@@ -7,7 +7,7 @@
 #include <QTest>
 
 using RealProgram::HelpCaption;
-using RealProgram::WaitMs;
+using RealProgram::ChangeWaitMs;
 
 TCloseRace::TCloseRace(TRealGame& game, const QString& program)
     : game_(game),
@@ -48,9 +48,9 @@ void TCloseRace::CheckRound(int round)
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < WaitMs) {
+    while (clock.elapsed() < ChangeWaitMs) {
         if (!game_.IsRunning()) {
-            const std::optional<int> exitCode = game_.WaitForExit(WaitMs);
+            const std::optional<int> exitCode = game_.WaitForExit(ChangeWaitMs);
             QVERIFY2(exitCode == std::optional<int>(0),
                      qPrintable(Described(QStringLiteral("round %1: the program did not end with exit code 0")
                                               .arg(round))));
@@ -69,7 +69,7 @@ void TCloseRace::CheckRound(int round)
                 QVERIFY(game_.RequestClose(window));
             QElapsedTimer closing;
             closing.start();
-            while (!game_.Windows(HelpCaption).isEmpty() && closing.elapsed() < WaitMs)
+            while (!game_.Windows(HelpCaption).isEmpty() && closing.elapsed() < ChangeWaitMs)
                 QTest::qWait(20);
             QVERIFY2(game_.Windows(HelpCaption).isEmpty(),
                      qPrintable(Described(QStringLiteral("round %1: the help window does not close").arg(round))));
@@ -88,5 +88,5 @@ void TCloseRace::CheckRound(int round)
     QFAIL(qPrintable(Described(
         QStringLiteral("round %1: the program neither ended nor showed the help window within %2 s")
             .arg(round)
-            .arg(WaitMs / 1000))));
+            .arg(ChangeWaitMs / 1000))));
 }

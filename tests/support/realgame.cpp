@@ -28,14 +28,14 @@ bool TRealGame::EndsWithoutBoard()
 {
     QElapsedTimer clock;
     clock.start();
-    while (IsRunning() && !BoardShown() && clock.elapsed() < RealProgram::WaitMs)
+    while (IsRunning() && !BoardShown() && clock.elapsed() < RealProgram::ChangeWaitMs)
         QTest::qWait(50);
     if (!IsRunning() || BoardShown())
         return true;
     const QStringList lines = Log().split(QLatin1Char('\n'));
     error_ = QStringLiteral("the program outlived its board: it still runs %1 s after the board went.\nShown:\n%2\n"
                             "The program's last lines:\n%3")
-                 .arg(RealProgram::WaitMs / 1000)
+                 .arg(RealProgram::ChangeWaitMs / 1000)
                  .arg(DescribeDisplay().join(QLatin1Char('\n')),
                       lines.mid(qMax(qsizetype(0), lines.size() - 20)).join(QLatin1Char('\n')));
     return false;
@@ -78,12 +78,12 @@ bool TRealGame::CloseWinMessageAndStartAgain()
     QElapsedTimer clock;
     clock.start();
     std::optional<qulonglong> shown;
-    while (!(shown = message()) && clock.elapsed() < RealProgram::WaitMs)
+    while (!(shown = message()) && clock.elapsed() < RealProgram::ChangeWaitMs)
         QTest::qWait(50);
     if (!shown || !Answer(*shown))
         return false;
     clock.restart();
-    while (message() && clock.elapsed() < RealProgram::WaitMs)
+    while (message() && clock.elapsed() < RealProgram::ChangeWaitMs)
         QTest::qWait(50);
     return !message() && Press(Board::Middle(Board::NovoJogoButton));
 }
@@ -156,7 +156,7 @@ bool TRealGame::PressReaching(QPoint client, const QString& widget)
             return true;
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < RealProgram::WaitMs && IsRunning()) {
+        while (clock.elapsed() < RealProgram::ChangeWaitMs && IsRunning()) {
             if (pressesOnWidget() > before)
                 return true;
             if (!WindowsOverBoard().isEmpty())
@@ -172,7 +172,7 @@ bool TRealGame::PressReaching(QPoint client, const QString& widget)
             SetError(QStringLiteral("the press on %1 did not reach it within %2 s, and nothing stands over the "
                                     "board.\nShown:\n%3")
                          .arg(widget)
-                         .arg(RealProgram::WaitMs / 1000)
+                         .arg(RealProgram::ChangeWaitMs / 1000)
                          .arg(DescribeDisplay().join(QLatin1Char('\n'))));
             return false;
         }

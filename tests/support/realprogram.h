@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testsettings.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSize>
@@ -18,7 +20,7 @@ constexpr QSize ScreenSize(1024, 768);
 
 // The longest wait for the program to show a change or to end; the
 // machine may be busy.
-constexpr int WaitMs = 15000;
+constexpr int ChangeWaitMs = 15000;
 // The longest wait for the board of a program just started (the sanitized
 // program, or one held by a debugger, starts slowly).
 constexpr int StartWaitMs = 30000;
@@ -37,17 +39,17 @@ constexpr QSize SplashSize(172, 69);
 inline const char* const WaylandPlatformLibrary = "libQt6WaylandClient";
 inline const char* const X11PlatformLibrary = "libQt6XcbQpa";
 
-// The program under test: the build names it in TROVANA_EXECUTABLE for every
-// test of the real program, the game as it ships or the sanitized one.
-inline QString Executable() { return qEnvironmentVariable("TROVANA_EXECUTABLE"); }
+// The program under test: the build names it in TROVANA_TEST_EXECUTABLE for
+// every test of the real program, the game as it ships or the sanitized one.
+inline QString Executable() { return TestSettings::Text(TestSettings::Executable); }
 
 // Why Executable() cannot be started, or nothing.
 inline QString ExecutableProblem()
 {
     if (Executable().isEmpty())
-        return QStringLiteral("TROVANA_EXECUTABLE is not set: run the test through ctest");
+        return QStringLiteral("TROVANA_TEST_EXECUTABLE is not set: run the test through ctest");
     if (!QFileInfo(Executable()).isExecutable())
-        return QStringLiteral("TROVANA_EXECUTABLE names no program: %1 (is it built?)").arg(Executable());
+        return QStringLiteral("TROVANA_TEST_EXECUTABLE names no program: %1 (is it built?)").arg(Executable());
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "boardgeometry.h"
 #include "boardview.h"
 #include "realprogram.h"
+#include "testsettings.h"
 #include "waituntil.h"
 
 #include <QElapsedTimer>
@@ -12,18 +13,16 @@
 
 using namespace Board;
 using RealProgram::BoardCaption;
+using RealProgram::ChangeWaitMs;
 using RealProgram::HelpCaption;
-using RealProgram::WaitMs;
 
 namespace {
 
 constexpr int EventsBetweenCheckpoints = 40;
 
-quint32 SettingOr(const char* name, quint32 fallback)
+quint32 SettingOr(const TestSettings::TSetting& setting, quint32 fallback)
 {
-    bool ok = false;
-    const quint32 value = qEnvironmentVariable(name).toUInt(&ok);
-    return ok ? value : fallback;
+    return quint32(TestSettings::Number(setting).value_or(fallback));
 }
 
 } // namespace
@@ -46,8 +45,8 @@ TRealSoak::TRealSoak(TRealGame& game, const QString& program, const QString& pic
     : game_(game),
       program_(program),
       picturePrefix_(picturePrefix),
-      seed_(SettingOr("REALSOAK_SEED", 20261216)),
-      events_(int(SettingOr("REALSOAK_EVENTS", quint32(defaultEvents))))
+      seed_(SettingOr(TestSettings::RealSoakSeed, 20261216)),
+      events_(int(SettingOr(TestSettings::RealSoakEvents, quint32(defaultEvents))))
 {
 }
 
@@ -114,7 +113,7 @@ void TRealSoak::Trace(const QString& what)
 {
     constexpr int Kept = 16;
     trace_ << QStringLiteral("%1 ms, event %2: %3").arg(runClock_.elapsed()).arg(event_).arg(what);
-    static const bool everyEvent = qEnvironmentVariableIsSet("REALSOAK_TRACE");
+    static const bool everyEvent = TestSettings::IsOn(TestSettings::RealSoakTrace);
     if (everyEvent)
         qInfo("sent %s", qPrintable(trace_.last()));
     if (trace_.size() > Kept)
@@ -131,7 +130,7 @@ void TRealSoak::CheckEndAndRestart()
 {
     if (game_.IsRunning())
         return;
-    const std::optional<int> exitCode = game_.WaitForExit(WaitMs);
+    const std::optional<int> exitCode = game_.WaitForExit(ChangeWaitMs);
     if (!exitCode || *exitCode != 0 || !game_.SanitizerReports().isEmpty())
         ShowProgramLogTail();
     QVERIFY2(exitCode.has_value(), "the program crashed");
@@ -185,7 +184,7 @@ void TRealSoak::Checkpoint()
                                 return QStringList();
                             return QStringList{QStringLiteral("the board shows no clear current row")};
                         },
-                        WaitMs, seen, picturePrefix_);
+                        ChangeWaitMs, seen, picturePrefix_);
     if (!game_.IsRunning())
         return;
     QVERIFY_NOTHING_WRONG(wrong);
@@ -202,17 +201,18 @@ void TRealSoak::Checkpoint()
                                 return QStringList();
                             return QStringList{QStringLiteral("\"Novo Jogo\" brought no clear row 1")};
                         },
-                        WaitMs, seen, picturePrefix_);
+                        ChangeWaitMs, seen, picturePrefix_);
     QVERIFY_NOTHING_WRONG(notNew);
     knownRow_ = 1;
-    const QString keep = qEnvironmentVariable("REALSOAK_SAVE_PREFIX");
-    if (!keep.isEmpty())
-        seen.save(keep + QStringLiteral("checkpoint-%1.png").arg(checkpoints_));
+    if (const QString file = TestSettings::SavedPicture(QStringLiteral("checkpoint-%1").arg(checkpoints_));
+        !file.isEmpty())
+        seen.save(file);
 }
 
 void TRealSoak::Play()
 {
-    qInfo("Seed %u, %d events (replay with REALSOAK_SEED=%u REALSOAK_EVENTS=%d)", seed_, events_, seed_, events_);
+    qInfo("Seed %u, %d events (replay with TROVANA_TEST_REALSOAK_SEED=%u TROVANA_TEST_REALSOAK_EVENTS=%d)", seed_,
+          events_, seed_, events_);
     random_.seed(seed_);
     std::vector<int> shares;
     for (const TEventShare& kind : EventShares)
@@ -276,7 +276,7 @@ void TRealSoak::Play()
     QVERIFY2(game_.CloseWindowsOverBoard(), "a window over the board does not close");
     if (game_.IsRunning()) {
         QVERIFY(game_.RequestClose(game_.Board()));
-        const std::optional<int> exitCode = game_.WaitForExit(WaitMs);
+        const std::optional<int> exitCode = game_.WaitForExit(ChangeWaitMs);
         QVERIFY2(exitCode == std::optional<int>(0), qPrintable(game_.Log()));
         QVERIFY2(game_.SanitizerReports().isEmpty(), qPrintable(game_.Log()));
         CountPresses();

@@ -21,12 +21,13 @@
 // the colour bar above the current row with the entry row over it, or,
 // once a game has ended, neither.
 //
-// The seed is printed; REALSOAK_SEED=<seed> replays a session, and
-// REALSOAK_EVENTS sets its length. Set REALSOAK_SAVE_PREFIX (for instance
-// /tmp/soak-) to keep the board as each checkpoint leaves it. When it
-// fails, the session shows the last events it sent, with their times since
-// the program's run began (those of the program's press log), beside the
-// program's last lines; REALSOAK_TRACE=1 shows every event as it is sent.
+// The seed is printed; TROVANA_TEST_REALSOAK_SEED=<seed> replays a session,
+// and TROVANA_TEST_REALSOAK_EVENTS sets its length. Set
+// TROVANA_TEST_SAVE_PREFIX (for instance /tmp/trovana-) to keep the board as
+// each checkpoint leaves it. When it fails, the session shows the last
+// events it sent, with their times since the program's run began (those of
+// the program's press log), beside the program's last lines;
+// TROVANA_TEST_REALSOAK_TRACE=1 shows every event as it is sent.
 class TRealSoak {
 public:
     // The kinds of event, each with its share of the session.

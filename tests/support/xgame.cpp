@@ -127,7 +127,7 @@ bool TXGame::CloseBoardAndPressAtOnce(QPoint client, int pressLeadMs) const
     QThread::msleep(ulong(qAbs(pressLeadMs)));
     const std::unique_ptr<QProcess> second = pressLeadMs >= 0 ? close() : press();
     for (QProcess* sent : {first.get(), second.get()}) {
-        if (!sent->waitForFinished(RealProgram::WaitMs) || sent->exitStatus() != QProcess::NormalExit
+        if (!sent->waitForFinished(RealProgram::ChangeWaitMs) || sent->exitStatus() != QProcess::NormalExit
             || sent->exitCode() != 0)
             return false;
     }

@@ -212,6 +212,45 @@ QImage TXSession::Screenshot() const
     return image;
 }
 
+QImage TXSession::WindowIcon(qulonglong window, int size) const
+{
+    xcb_connection_t* connection = xcb_connect(display_.toLocal8Bit().constData(), nullptr);
+    QImage icon;
+    if (!xcb_connection_has_error(connection)) {
+        const QByteArray name("_NET_WM_ICON");
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 1, uint16_t(name.size()), name.constData()), nullptr);
+        xcb_get_property_reply_t* reply = atom && atom->atom != XCB_ATOM_NONE
+            ? xcb_get_property_reply(
+                connection,
+                xcb_get_property(connection, 0, xcb_window_t(window), atom->atom, XCB_ATOM_CARDINAL, 0, 1u << 20),
+                nullptr)
+            : nullptr;
+        // One icon after the other, each its width, its height and its
+        // pixels row by row, as 32-bit ARGB.
+        if (reply && reply->format == 32) {
+            const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply));
+            const qsizetype count = xcb_get_property_value_length(reply) / 4;
+            for (qsizetype at = 0; at + 2 <= count && icon.isNull();) {
+                const qsizetype width = values[at], height = values[at + 1];
+                if (width <= 0 || height <= 0 || at + 2 + width * height > count)
+                    break;
+                if (width == size && height == size) {
+                    icon = QImage(size, size, QImage::Format_ARGB32);
+                    for (int y = 0; y < size; ++y)
+                        for (int x = 0; x < size; ++x)
+                            icon.setPixel(x, y, values[at + 2 + y * size + x]);
+                }
+                at += 2 + width * height;
+            }
+        }
+        free(reply);
+        free(atom);
+    }
+    xcb_disconnect(connection);
+    return icon;
+}
+
 bool TXSession::RequestClose(qulonglong window) const
 {
     return Run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), QString::number(window)})

@@ -69,6 +69,9 @@ public:
 
     // The whole screen as it is shown now.
     QImage Screenshot() const;
+    // The window's icon of this size as the window handed it to the window
+    // system (_NET_WM_ICON), or a null image if it handed none of that size.
+    QImage WindowIcon(qulonglong window, int size) const;
 
 private:
     QProcess server_;

@@ -6,12 +6,13 @@
 // modal window stands over it, clicked or pressed by a screen reader) and
 // which a screen reader finds as a push button with its name; and the
 // application-wide watch that gives every framed window its bar on its first
-// show. Set TITLEBAR_SAVE_PREFIX (for instance /tmp/bar-) to keep the
+// show. Set TROVANA_TEST_SAVE_PREFIX (for instance /tmp/trovana-) to keep the
 // pictures of the windows with their bars.
 
 #include "board/Main.h"
 #include "rules/randomsource.h"
 #include "scriptedrandom.h"
+#include "testsettings.h"
 #include "widgets/centredmessagebox.h"
 #include "windows/help.h"
 #include "windows/logo.h"
@@ -166,9 +167,10 @@ void TDrawnTitleBarTest::roomForTheBar()
     const QImage before = Drawn(*plain, scale);
     QApplication::setActiveWindow(barred.get());
     const QImage after = Drawn(*barred, scale);
-    if (const QString prefix = qEnvironmentVariable("TITLEBAR_SAVE_PREFIX"); !prefix.isEmpty())
-        after.save(prefix + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))
-                   + QStringLiteral(".png"));
+    if (const QString file = TestSettings::SavedPicture(
+            QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+        !file.isEmpty())
+        after.save(file);
     const int shift = qRound(BarHeight * scale);
     QCOMPARE(after.height() - shift, before.height());
     QCOMPARE(after.copy(0, shift, after.width(), before.height()), before);

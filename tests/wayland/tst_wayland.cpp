@@ -9,7 +9,7 @@
 // places the windows; the board's place on the screen comes from sway's
 // window tree. Fills are compared exactly at the circles' centres.
 //
-// Set WAYLAND_SAVE_PREFIX (for instance /tmp/wayland-) to keep a picture of
+// Set TROVANA_TEST_SAVE_PREFIX (for instance /tmp/trovana-) to keep a picture of
 // the screen with the first game, for a person to look at.
 
 #include "boardcolours.h"
@@ -17,6 +17,7 @@
 #include "boardview.h"
 #include "realprogram.h"
 #include "swaysession.h"
+#include "testsettings.h"
 #include "waituntil.h"
 
 #include <QDir>
@@ -31,7 +32,7 @@
 namespace {
 
 using Board::SlotCount;
-using RealProgram::WaitMs;
+using RealProgram::ChangeWaitMs;
 const QString& BoardTitle = RealProgram::BoardCaption;
 const QString& SplashTitle = RealProgram::SplashCaption;
 const QString& HelpTitle = RealProgram::HelpCaption;
@@ -91,7 +92,7 @@ using TCheck = std::function<QStringList(const QImage&)>;
 
 } // namespace
 
-class TestWayland : public QObject {
+class TWaylandTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -122,7 +123,7 @@ private:
 // Fails the test function unless the window comes to pass the check.
 #define QVERIFY_VIEW(check) QVERIFY_NOTHING_WRONG(WaitUntil(check))
 
-QImage TestWayland::View() const
+QImage TWaylandTest::View() const
 {
     const QImage screen = session_->Screenshot();
     return screen.isNull() ? screen : screen.copy(board_);
@@ -130,16 +131,16 @@ QImage TestWayland::View() const
 
 // Takes pictures until the check finds nothing wrong; at the time limit
 // returns what was wrong last and keeps the last picture beside the test.
-QStringList TestWayland::WaitUntil(const TCheck& check)
+QStringList TWaylandTest::WaitUntil(const TCheck& check)
 {
-    return WaitUntilSeen([this] { return View(); }, check, WaitMs, seen_, QStringLiteral("wayland"));
+    return WaitUntilSeen([this] { return View(); }, check, ChangeWaitMs, seen_, QStringLiteral("wayland"));
 }
 
-bool TestWayland::WaitForWindow(const QString& title, bool present) const
+bool TWaylandTest::WaitForWindow(const QString& title, bool present) const
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < WaitMs) {
+    while (clock.elapsed() < ChangeWaitMs) {
         if (session_->Window(title).has_value() == present)
             return true;
         QTest::qWait(50);
@@ -147,11 +148,11 @@ bool TestWayland::WaitForWindow(const QString& title, bool present) const
     return false;
 }
 
-void TestWayland::initTestCase()
+void TWaylandTest::initTestCase()
 {
     QVERIFY_EXECUTABLE();
-    const QString pointer = qEnvironmentVariable("TROVANA_WLCLICK");
-    QVERIFY2(QFileInfo(pointer).isExecutable(), "TROVANA_WLCLICK names no program");
+    const QString pointer = TestSettings::Text(TestSettings::WlClick);
+    QVERIFY2(QFileInfo(pointer).isExecutable(), "TROVANA_TEST_WLCLICK names no program");
 
     session_ = std::make_unique<TSwaySession>(pointer);
     if (!session_->CannotRun().isEmpty())
@@ -178,14 +179,13 @@ void TestWayland::initTestCase()
     fresh_ = seen_;
     qInfo("the board's window is there %lld ms after the start, its first game on screen at %lld ms", boardMs,
           clock.elapsed());
-    const QString keep = qEnvironmentVariable("WAYLAND_SAVE_PREFIX");
-    if (!keep.isEmpty())
-        session_->Screenshot().save(keep + QStringLiteral("first-game.png"));
+    if (const QString file = TestSettings::SavedPicture(QStringLiteral("first-game")); !file.isEmpty())
+        session_->Screenshot().save(file);
 }
 
 // The splash window comes and goes before the board; both are native
 // Wayland windows with the desktop entry's name as their application id.
-void TestWayland::splashThenBoard()
+void TWaylandTest::splashThenBoard()
 {
     const QStringList expected = {QStringLiteral("shown ") + SplashTitle, QStringLiteral("closed ") + SplashTitle,
                                   QStringLiteral("shown ") + BoardTitle};
@@ -194,7 +194,7 @@ void TestWayland::splashThenBoard()
     clock.start();
     for (;;) {
         seen = ShownAndClosed(session_->WindowEvents());
-        if (seen.size() >= expected.size() || clock.elapsed() > WaitMs)
+        if (seen.size() >= expected.size() || clock.elapsed() > ChangeWaitMs)
             break;
         QTest::qWait(50);
     }
@@ -215,7 +215,7 @@ void TestWayland::splashThenBoard()
 // libglvnd) wherever it runs, X11 included; they load a driver only when
 // EGL is set up, and that brings in the vendor's libEGL_mesa, Mesa's
 // driver and LLVM, which the check looks for.
-void TestWayland::noGraphicsLibraryMapped()
+void TWaylandTest::noGraphicsLibraryMapped()
 {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(game_->processId()));
     QVERIFY2(maps.open(QIODevice::ReadOnly), qPrintable(maps.errorString()));
@@ -233,7 +233,7 @@ void TestWayland::noGraphicsLibraryMapped()
 
 // The mouse paints the entry slots: the second slot and then the first,
 // each with a colour of the colour bar.
-void TestWayland::playWithTheMouse()
+void TWaylandTest::playWithTheMouse()
 {
     QVERIFY(Press(EntrySlotCentre(1, 2)));
     QVERIFY(Press(ColourShapeCentre(1, 1)));
@@ -245,14 +245,14 @@ void TestWayland::playWithTheMouse()
     });
 }
 
-void TestWayland::giveUpWithAltD()
+void TWaylandTest::giveUpWithAltD()
 {
     QVERIFY(session_->Keys({QStringLiteral("-M"), QStringLiteral("alt"), QStringLiteral("-k"), QStringLiteral("d"),
                             QStringLiteral("-m"), QStringLiteral("alt")}));
     QVERIFY_VIEW(CodeUncovered);
 }
 
-void TestWayland::newGameWithAltN()
+void TWaylandTest::newGameWithAltN()
 {
     QVERIFY(session_->Keys({QStringLiteral("-M"), QStringLiteral("alt"), QStringLiteral("-k"), QStringLiteral("n"),
                             QStringLiteral("-m"), QStringLiteral("alt")}));
@@ -263,7 +263,7 @@ void TestWayland::newGameWithAltN()
 
 // "Ajuda" has no mnemonic: the mouse opens the help window, Escape closes
 // it, and the board takes keys again.
-void TestWayland::helpOpensAndCloses()
+void TWaylandTest::helpOpensAndCloses()
 {
     QVERIFY(Press(Board::Middle(Board::HelpButton)));
     QVERIFY2(WaitForWindow(HelpTitle, true), "the help window did not open");
@@ -283,12 +283,12 @@ void TestWayland::helpOpensAndCloses()
 
 // The compositor asks the board to close, as a title bar's close button or
 // a keyboard shortcut of the desktop would.
-void TestWayland::closeRequestEndsTheProgram()
+void TWaylandTest::closeRequestEndsTheProgram()
 {
     QVERIFY(session_->Run(QStringLiteral("swaymsg"), {QStringLiteral("[title=\"%1\"] kill").arg(BoardTitle)}));
     // Should it stay, what sway still shows and what the program said tell
     // whether the request reached it.
-    QVERIFY2(game_->waitForFinished(WaitMs),
+    QVERIFY2(game_->waitForFinished(ChangeWaitMs),
              qPrintable(QStringLiteral("the program did not end after the close request; sway shows: %1; the "
                                        "program said: %2")
                             .arg(session_->Titles().join(QStringLiteral(", ")),
@@ -298,7 +298,7 @@ void TestWayland::closeRequestEndsTheProgram()
     QVERIFY(session_->Titles().isEmpty());
 }
 
-void TestWayland::cleanupTestCase()
+void TWaylandTest::cleanupTestCase()
 {
     if (game_ && game_->state() != QProcess::NotRunning) {
         game_->kill();
@@ -308,5 +308,5 @@ void TestWayland::cleanupTestCase()
     session_.reset();
 }
 
-QTEST_GUILESS_MAIN(TestWayland)
+QTEST_GUILESS_MAIN(TWaylandTest)
 #include "tst_wayland.moc"

@@ -14,13 +14,14 @@
 //
 // The win message needs the hidden code, which only the sanitized test
 // program writes; without it the test says so and leaves that window out.
-// Set WAYLAND_SAVE_PREFIX (for instance /tmp/titlebars-) to keep the
+// Set TROVANA_TEST_SAVE_PREFIX (for instance /tmp/trovana-) to keep the
 // pictures looked at.
 
 #include "boardgeometry.h"
 #include "boardview.h"
 #include "drawntitlebarview.h"
 #include "realprogram.h"
+#include "testsettings.h"
 #include "swaysession.h"
 #include "waituntil.h"
 #include "waylandfacts.h"
@@ -35,7 +36,7 @@
 namespace {
 
 using namespace DrawnTitleBarView;
-using RealProgram::WaitMs;
+using RealProgram::ChangeWaitMs;
 using WaylandFacts::DrawnTitleBarHeight;
 const QString& BoardTitle = RealProgram::BoardCaption;
 const QString& HelpTitle = RealProgram::HelpCaption;
@@ -52,9 +53,8 @@ QRect UnderTheBar(const QRect& surface) { return surface.adjusted(0, DrawnTitleB
 
 void Keep(const QImage& screen, const QString& name)
 {
-    const QString prefix = qEnvironmentVariable("WAYLAND_SAVE_PREFIX");
-    if (!prefix.isEmpty())
-        screen.save(prefix + name + QStringLiteral(".png"));
+    if (const QString file = TestSettings::SavedPicture(name); !file.isEmpty())
+        screen.save(file);
 }
 
 // The game on a sway session, its Wayland trace on its standard error.
@@ -129,7 +129,7 @@ QStringList OneDrawnBar(const QImage& screen, const TSwaySession::TWindow& windo
 
 } // namespace
 
-class TestWaylandTitleBars : public QObject {
+class TWaylandTitleBarsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -141,14 +141,14 @@ private:
     QString pointer_;
 };
 
-void TestWaylandTitleBars::init()
+void TWaylandTitleBarsTest::init()
 {
     QVERIFY_EXECUTABLE();
-    pointer_ = qEnvironmentVariable("TROVANA_WLCLICK");
-    QVERIFY2(QFileInfo(pointer_).isExecutable(), "TROVANA_WLCLICK names no program");
+    pointer_ = TestSettings::Text(TestSettings::WlClick);
+    QVERIFY2(QFileInfo(pointer_).isExecutable(), "TROVANA_TEST_WLCLICK names no program");
 }
 
-void TestWaylandTitleBars::everyWindowUnderTheRule()
+void TWaylandTitleBarsTest::everyWindowUnderTheRule()
 {
     TSwaySession session(pointer_, QSize(1024, 768), EveryBarToTheProgram);
     if (!session.CannotRun().isEmpty())
@@ -167,7 +167,7 @@ void TestWaylandTitleBars::everyWindowUnderTheRule()
              "no buffer of the splash with its title bar");
     QImage seen;
     QVERIFY_NOTHING_WRONG(WaitUntilSeen([&] { return session.Screenshot(); },
-                                        [&](const QImage& screen) { return OneDrawnBar(screen, *board); }, WaitMs, seen,
+                                        [&](const QImage& screen) { return OneDrawnBar(screen, *board); }, ChangeWaitMs, seen,
                                         QStringLiteral("titlebars-board")));
     Keep(seen, QStringLiteral("board"));
     const QRect client = UnderTheBar(board->content);
@@ -175,7 +175,7 @@ void TestWaylandTitleBars::everyWindowUnderTheRule()
     // The help window, under its own drawn bar; Escape closes it.
     QVERIFY(session.Click(client.topLeft() + Board::Middle(Board::HelpButton)));
     std::optional<TSwaySession::TWindow> help;
-    QTRY_VERIFY_WITH_TIMEOUT((help = session.Window(HelpTitle)).has_value(), WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT((help = session.Window(HelpTitle)).has_value(), ChangeWaitMs);
     QVERIFY_NOTHING_WRONG(WaitUntilSeen(
         [&] {
             help = session.Window(HelpTitle);
@@ -184,11 +184,11 @@ void TestWaylandTitleBars::everyWindowUnderTheRule()
         [&](const QImage& screen) {
             return help ? OwnTitleBarAbove(screen, UnderTheBar(help->content)) : QStringList{QStringLiteral("no help")};
         },
-        WaitMs, seen, QStringLiteral("titlebars-help")));
+        ChangeWaitMs, seen, QStringLiteral("titlebars-help")));
     QCOMPARE(help->swayTitleBar, 0);
     Keep(seen, QStringLiteral("help"));
     QVERIFY(session.Keys({QStringLiteral("-k"), QStringLiteral("Escape")}));
-    QTRY_VERIFY_WITH_TIMEOUT(!session.Window(HelpTitle), WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!session.Window(HelpTitle), ChangeWaitMs);
 
     // A win at the first try, and its message under its own drawn bar.
     std::optional<std::array<int, 4>> secret;
@@ -217,11 +217,11 @@ void TestWaylandTitleBars::everyWindowUnderTheRule()
                 return box ? OwnTitleBarAbove(screen, UnderTheBar(box->content))
                            : QStringList{QStringLiteral("no win message")};
             },
-            WaitMs, seen, QStringLiteral("titlebars-win")));
+            ChangeWaitMs, seen, QStringLiteral("titlebars-win")));
         QCOMPARE(box->swayTitleBar, 0);
         Keep(seen, QStringLiteral("win-message"));
         QVERIFY(session.Keys({QStringLiteral("-k"), QStringLiteral("Return")}));
-        QTRY_VERIFY_WITH_TIMEOUT(!message(), WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!message(), ChangeWaitMs);
     } else {
         qInfo("The win message needs the hidden code, which only the sanitized test program writes "
               "(configure with -DTROVANA_SANITIZED_TESTS=ON): left out.");
@@ -231,14 +231,14 @@ void TestWaylandTitleBars::everyWindowUnderTheRule()
     // The board's close box ends the program.
     QVERIFY(
         session.Click(CloseBoxOf(QRect(board->content.topLeft(), QSize(board->content.width(), DrawnTitleBarHeight)))));
-    QVERIFY2(game.Process().waitForFinished(WaitMs),
+    QVERIFY2(game.Process().waitForFinished(ChangeWaitMs),
              qPrintable(QStringLiteral("the program did not end after a press on the board's close box; sway shows: ")
                         + session.Titles().join(QStringLiteral(", "))));
     QCOMPARE(game.Process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.Process().exitCode(), 0);
 }
 
-void TestWaylandTitleBars::ruleGivenWhileTheGameRuns()
+void TWaylandTitleBarsTest::ruleGivenWhileTheGameRuns()
 {
     TSwaySession session(pointer_);
     if (!session.CannotRun().isEmpty())
@@ -270,7 +270,7 @@ void TestWaylandTitleBars::ruleGivenWhileTheGameRuns()
                               ? BoardView::Mismatches(screen.copy(board->content), BoardView::ColourBarAbove(1))
                               : QStringList{QStringLiteral("a drawn title bar where sway draws them")};
                       },
-                      WaitMs, seen, QStringLiteral("titlebars-plain")));
+                      ChangeWaitMs, seen, QStringLiteral("titlebars-plain")));
     Keep(seen, QStringLiteral("plain"));
 
     // The rule given: the board gains the drawn bar.
@@ -279,7 +279,7 @@ void TestWaylandTitleBars::ruleGivenWhileTheGameRuns()
     board = game.WaitForBoard(Board::ClientSize + QSize(0, DrawnTitleBarHeight), neverTwo);
     QVERIFY2(board, "the board did not gain the drawn title bar");
     QVERIFY_NOTHING_WRONG(WaitUntilSeen([&] { return session.Screenshot(); },
-                                        [&](const QImage& screen) { return OneDrawnBar(screen, *board); }, WaitMs, seen,
+                                        [&](const QImage& screen) { return OneDrawnBar(screen, *board); }, ChangeWaitMs, seen,
                                         QStringLiteral("titlebars-gained")));
     Keep(seen, QStringLiteral("gained"));
 
@@ -298,11 +298,11 @@ void TestWaylandTitleBars::ruleGivenWhileTheGameRuns()
                 ? QStringList()
                 : QStringList{QStringLiteral("a drawn title bar under sway's")};
         },
-        WaitMs, seen, QStringLiteral("titlebars-lost")));
+        ChangeWaitMs, seen, QStringLiteral("titlebars-lost")));
     Keep(seen, QStringLiteral("lost"));
     QVERIFY_NOTHING_WRONG(twoBars);
     QVERIFY_NOTHING_WRONG(GraphicsDriversMapped(game.Process().processId()));
 }
 
-QTEST_GUILESS_MAIN(TestWaylandTitleBars)
+QTEST_GUILESS_MAIN(TWaylandTitleBarsTest)
 #include "tst_waylandtitlebars.moc"

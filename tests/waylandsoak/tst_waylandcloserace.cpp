@@ -7,6 +7,7 @@
 #include "realprogram.h"
 #include "swaygame.h"
 #include "swaysession.h"
+#include "testsettings.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -36,8 +37,8 @@ private:
 void TWaylandCloseRaceTest::initTestCase()
 {
     QVERIFY_EXECUTABLE();
-    pointer_ = qEnvironmentVariable("TROVANA_WLCLICK");
-    QVERIFY2(QFileInfo(pointer_).isExecutable(), "TROVANA_WLCLICK names no program");
+    pointer_ = TestSettings::Text(TestSettings::WlClick);
+    QVERIFY2(QFileInfo(pointer_).isExecutable(), "TROVANA_TEST_WLCLICK names no program");
     session_ = std::make_unique<TSwaySession>(pointer_);
     if (!session_->CannotRun().isEmpty())
         QSKIP(qPrintable(QStringLiteral("no Wayland session here: ") + session_->CannotRun()));

@@ -3,12 +3,13 @@
 // session's virtual pointer, keys through its virtual keyboard, close
 // requests through swaymsg.
 //
-// The seed is printed; REALSOAK_SEED=<seed> replays a run, REALSOAK_EVENTS
-// sets its length.
+// The seed is printed; TROVANA_TEST_REALSOAK_SEED=<seed> replays a run,
+// TROVANA_TEST_REALSOAK_EVENTS sets its length.
 #include "realprogram.h"
 #include "realsoak.h"
 #include "swaygame.h"
 #include "swaysession.h"
+#include "testsettings.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -24,8 +25,8 @@ void TWaylandSoakTest::randomSession()
 {
     QVERIFY_EXECUTABLE();
     const QString program = RealProgram::Executable();
-    const QString pointer = qEnvironmentVariable("TROVANA_WLCLICK");
-    QVERIFY2(QFileInfo(pointer).isExecutable(), "TROVANA_WLCLICK names no program");
+    const QString pointer = TestSettings::Text(TestSettings::WlClick);
+    QVERIFY2(QFileInfo(pointer).isExecutable(), "TROVANA_TEST_WLCLICK names no program");
     TSwaySession session(pointer);
     if (!session.CannotRun().isEmpty())
         QSKIP(qPrintable(QStringLiteral("no Wayland session here: ") + session.CannotRun()));

@@ -8,13 +8,14 @@
 // no input devices. Weston's X11 back end, on a private X server, takes that
 // server's pointer as its own: there "Ajuda" opens the help window under its
 // own bar, its close box closes it, and the board's close box ends the
-// program with exit code 0. Set WESTON_SAVE_PREFIX (for instance
-// /tmp/weston-) to keep the pictures looked at.
+// program with exit code 0. Set TROVANA_TEST_SAVE_PREFIX (for instance
+// /tmp/trovana-) to keep the pictures looked at.
 
 #include "boardcolours.h"
 #include "boardgeometry.h"
 #include "drawntitlebarview.h"
 #include "realprogram.h"
+#include "testsettings.h"
 #include "waituntil.h"
 #include "waylandfacts.h"
 #include "westonsession.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-using RealProgram::WaitMs;
+using RealProgram::ChangeWaitMs;
 const QString& BoardTitle = RealProgram::BoardCaption;
 const QString& HelpTitle = RealProgram::HelpCaption;
 using WaylandFacts::DrawnTitleBarHeight;
@@ -83,7 +84,7 @@ struct TTracedGame {
     std::unique_ptr<QProcess> process;
     QByteArray trace;
 
-    bool WaitForTrace(const std::function<bool(const QByteArray&)>& seen, int timeoutMs = WaitMs)
+    bool WaitForTrace(const std::function<bool(const QByteArray&)>& seen, int timeoutMs = ChangeWaitMs)
     {
         QElapsedTimer clock;
         clock.start();
@@ -111,7 +112,7 @@ QImage AtScaleOne(const QImage& screen, int scale)
 
 } // namespace
 
-class TestWeston : public QObject {
+class TWestonTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -125,7 +126,7 @@ private:
     void Keep(const QImage& seen, const QString& name) const;
 };
 
-QStringList TestWeston::WaitUntilBoard(const std::function<QImage()>& take, QRect& place, QImage& seen)
+QStringList TWestonTest::WaitUntilBoard(const std::function<QImage()>& take, QRect& place, QImage& seen)
 {
     return WaitUntilSeen(
         take,
@@ -136,17 +137,16 @@ QStringList TestWeston::WaitUntilBoard(const std::function<QImage()>& take, QRec
             place = *found;
             return OwnTitleBarAbove(screen, *found);
         },
-        WaitMs, seen, QStringLiteral("weston"));
+        ChangeWaitMs, seen, QStringLiteral("weston"));
 }
 
-void TestWeston::Keep(const QImage& seen, const QString& name) const
+void TWestonTest::Keep(const QImage& seen, const QString& name) const
 {
-    const QString prefix = qEnvironmentVariable("WESTON_SAVE_PREFIX");
-    if (!prefix.isEmpty())
-        seen.save(prefix + name + QStringLiteral(".png"));
+    if (const QString file = TestSettings::SavedPicture(name); !file.isEmpty())
+        seen.save(file);
 }
 
-void TestWeston::initTestCase()
+void TWestonTest::initTestCase()
 {
     QVERIFY_EXECUTABLE();
     const TWestonSession probe;
@@ -154,7 +154,7 @@ void TestWeston::initTestCase()
         QSKIP(qPrintable(QStringLiteral("no weston session here: ") + probe.CannotRun()));
 }
 
-void TestWeston::boardUnderItsOwnTitleBar_data()
+void TWestonTest::boardUnderItsOwnTitleBar_data()
 {
     QTest::addColumn<int>("scale");
     QTest::newRow("scale 1") << 1;
@@ -165,7 +165,7 @@ void TestWeston::boardUnderItsOwnTitleBar_data()
 // graphics driver, and draws the splash's and the board's title bars, crisp
 // at the screen's scale (their buffers hold the window and the bar in device
 // pixels).
-void TestWeston::boardUnderItsOwnTitleBar()
+void TWestonTest::boardUnderItsOwnTitleBar()
 {
     QFETCH(int, scale);
     TWestonSession session(RealProgram::ScreenSize, scale);
@@ -197,7 +197,7 @@ void TestWeston::boardUnderItsOwnTitleBar()
 // With a pointer: "Ajuda" opens the help window under its own title bar; its
 // close box closes it, and the board's close box ends the program with exit
 // code 0.
-void TestWeston::closeBoxesWithAPointer()
+void TWestonTest::closeBoxesWithAPointer()
 {
     TXSession host;
     QVERIFY2(host.IsRunning(), qPrintable(host.Error()));
@@ -215,7 +215,7 @@ void TestWeston::closeBoxesWithAPointer()
     const auto helpOpened = [](const QByteArray& trace) { return WaylandFacts::TitleSet(trace, HelpTitle); };
     QElapsedTimer clock;
     clock.start();
-    while (!helpOpened(game.trace) && clock.elapsed() < WaitMs) {
+    while (!helpOpened(game.trace) && clock.elapsed() < ChangeWaitMs) {
         QVERIFY(Press(host, board.topLeft() + Board::Middle(Board::HelpButton)));
         game.WaitForTrace(helpOpened, 2000);
     }
@@ -229,7 +229,7 @@ void TestWeston::closeBoxesWithAPointer()
             return helpBars.size() == 1 ? QStringList()
                                         : QStringList{QStringLiteral("%1 wide title bars").arg(helpBars.size())};
         },
-        WaitMs, seen, QStringLiteral("weston")));
+        ChangeWaitMs, seen, QStringLiteral("weston")));
     const QRect helpBar = helpBars.first();
     QVERIFY_NOTHING_WRONG(OwnTitleBarAbove(seen, QRect(helpBar.left(), helpBar.bottom() + 1, helpBar.width(), 1)));
     Keep(seen, QStringLiteral("help"));
@@ -240,14 +240,14 @@ void TestWeston::closeBoxesWithAPointer()
                                                 ? QStringList()
                                                 : QStringList{QStringLiteral("the help window is still open")};
                                         },
-                                        WaitMs, seen, QStringLiteral("weston")));
+                                        ChangeWaitMs, seen, QStringLiteral("weston")));
 
     QVERIFY(Press(
         host, CloseBoxOf(QRect(board.left(), board.top() - DrawnTitleBarHeight, board.width(), DrawnTitleBarHeight))));
-    QVERIFY2(game.process->waitForFinished(WaitMs), "the program did not end on its close box");
+    QVERIFY2(game.process->waitForFinished(ChangeWaitMs), "the program did not end on its close box");
     QCOMPARE(game.process->exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.process->exitCode(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestWeston)
+QTEST_GUILESS_MAIN(TWestonTest)
 #include "tst_weston.moc"
