@@ -54,6 +54,8 @@ private slots:
     void cleanup() { f.Board.reset(); }
     void inputAroundCloseActsOnNothing_data();
     void inputAroundCloseActsOnNothing();
+    void closeRefusedUnderModal_data();
+    void closeRefusedUnderModal();
 
 private:
     TBoardFixture f;
@@ -122,6 +124,47 @@ void TBoardCloseTest::inputAroundCloseActsOnNothing()
     QTest::qWait(3 * TMnemonicsInLayoutOrder::PressedLookMs);
     QVERIFY2(!watch.Done(), qPrintable(QStringLiteral("\"%1\" was shown after the board closed").arg(shown)));
     QCOMPARE(GameShown(f), before);
+}
+
+void TBoardCloseTest::closeRefusedUnderModal_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("the help window") << "sbHelp";
+    QTest::newRow("the win message") << "btSubmeter";
+}
+
+// While the help window or the win message stands over the board, a close
+// request for the board is refused, also the one that Qt lets through to a
+// window a modal one blocks (QWindow::close(): how Qt's Wayland platform
+// takes the compositor's close request). The board stays, and takes input
+// again once the modal window is closed.
+void TBoardCloseTest::closeRefusedUnderModal()
+{
+    QFETCH(QString, button);
+    if (button == QLatin1String("btSubmeter")) {
+        for (int slot = 1; slot <= SlotCount; ++slot)
+            f.Paint(slot, ColourShapeOfCode(slot - 1));
+        f.Random.Script({0, 1, 2, 3});
+    }
+    bool closed = true;
+    bool visible = false;
+    TModalWatch watch(
+        [&](QWidget*) {
+            closed = f.Board->windowHandle()->close();
+            QCoreApplication::processEvents();
+            visible = f.Board->isVisible();
+        },
+        [](QWidget* modal) { modal->close(); });
+    QTest::mouseClick(f.Board->findChild<QAbstractButton*>(button), Qt::LeftButton);
+
+    QVERIFY(watch.Done());
+    QVERIFY2(!closed, "the board took a close under the modal window");
+    QVERIFY(visible);
+    QVERIFY(f.Board->isVisible());
+    QVERIFY(f.Board->isEnabled());
+    const int reseeds = f.Random.Reseeds();
+    f.Click(QStringLiteral("btNovoJogo"));
+    QCOMPARE(f.Random.Reseeds(), reseeds + 1);
 }
 
 QTEST_MAIN(TBoardCloseTest)

@@ -180,9 +180,9 @@ void TBoardModalTest::boardDestroyedInsideModalLoop_data()
     QTest::newRow("win message of a letter's click carried out by a press") << TModal::WinMessage << true;
 }
 
-// As in the program, the board is deleted when it is closed; here it is
-// closed from inside the modal window's loop, as when the program is told to
-// end. The handler that opened the modal window must return without touching
+// The board is deleted from inside the modal window's loop, the way a
+// closed board is deleted (no close reaches it while the modal window
+// stands). The handler that opened the modal window must return without touching
 // the board (the sanitized build reports any use of its memory); so must the
 // letters' filter, a child of the board, when the letter's click that opened
 // the window ran from inside the filter, on a press that came after it.
@@ -192,12 +192,11 @@ void TBoardModalTest::boardDestroyedInsideModalLoop()
     QFETCH(bool, byLetter);
     QVERIFY(f.Start({0, 1, 2, 3}));
     QAbstractButton* opening = OpeningButton(modal, f);
-    f.Board->setAttribute(Qt::WA_DeleteOnClose);
     // The board now ends its own life; the fixture lets go of it.
     const QPointer<TGame> board = f.Board.release();
 
     QPointer<QWidget> modalWindow;
-    TModalWatch watch([&](QWidget* open) { modalWindow = open; }, [&](QWidget*) { board->close(); });
+    TModalWatch watch([&](QWidget* open) { modalWindow = open; }, [&](QWidget*) { board->deleteLater(); });
     if (byLetter) {
         TKeyClock clock;
         QTest::keyClick(board->windowHandle(), Qt::Key(QKeySequence::mnemonic(opening->text())[0].key()),

@@ -4,10 +4,39 @@
 #include "realprogram.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
-using RealProgram::HelpCaption;
 using RealProgram::ChangeWaitMs;
+using RealProgram::HelpCaption;
+
+namespace {
+
+// Whether the sanitized program's log shows the board hidden while the help
+// window or the win message stood over it.
+bool BoardHiddenUnderModal(const QString& log)
+{
+    static const QRegularExpression line(QStringLiteral("^presslog \\d+ (show|hide) (\\S+)"),
+                                         QRegularExpression::MultilineOption);
+    QSet<QString> open;
+    for (auto match = line.globalMatch(log); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        const bool shown = found.captured(1) == QLatin1String("show");
+        const QString window = found.captured(2);
+        if (window == QLatin1String("Game") && !shown && !open.isEmpty())
+            return true;
+        if (window == QLatin1String("fHelp") || window == QLatin1String("winMessage")) {
+            if (shown)
+                open.insert(window);
+            else
+                open.remove(window);
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 TCloseRace::TCloseRace(TRealGame& game, const QString& program)
     : game_(game),
@@ -51,10 +80,14 @@ void TCloseRace::CheckRound(int round)
     while (clock.elapsed() < ChangeWaitMs) {
         if (!game_.IsRunning()) {
             const std::optional<int> exitCode = game_.WaitForExit(ChangeWaitMs);
-            QVERIFY2(exitCode == std::optional<int>(0),
-                     qPrintable(Described(QStringLiteral("round %1: the program did not end with exit code 0")
-                                              .arg(round))));
+            QVERIFY2(
+                exitCode == std::optional<int>(0),
+                qPrintable(Described(QStringLiteral("round %1: the program did not end with exit code 0").arg(round))));
             QVERIFY2(game_.SanitizerReports().isEmpty(), qPrintable(game_.SanitizerReports().join(QLatin1Char('\n'))));
+            QVERIFY2(
+                !BoardHiddenUnderModal(game_.Log()),
+                qPrintable(Described(
+                    QStringLiteral("round %1: the board closed under the help window that stood over it").arg(round))));
             ++ended_;
             return;
         }
@@ -73,20 +106,22 @@ void TCloseRace::CheckRound(int round)
                 QTest::qWait(20);
             QVERIFY2(game_.Windows(HelpCaption).isEmpty(),
                      qPrintable(Described(QStringLiteral("round %1: the help window does not close").arg(round))));
-            QVERIFY2(game_.IsRunning() && game_.BoardShown(),
-                     qPrintable(Described(
-                         QStringLiteral("round %1: the board went with the help window that stood over it").arg(round))));
+            QVERIFY2(
+                game_.IsRunning() && game_.BoardShown(),
+                qPrintable(Described(
+                    QStringLiteral("round %1: the board went with the help window that stood over it").arg(round))));
             ++helpFirst_;
             return;
         }
         if (!game_.BoardShown()) {
-            QVERIFY2(game_.EndsWithoutBoard(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(game_.Error())));
+            QVERIFY2(game_.EndsWithoutBoard(),
+                     qPrintable(QStringLiteral("round %1: %2").arg(round).arg(game_.Error())));
             continue;
         }
         QTest::qWait(20);
     }
-    QFAIL(qPrintable(Described(
-        QStringLiteral("round %1: the program neither ended nor showed the help window within %2 s")
-            .arg(round)
-            .arg(ChangeWaitMs / 1000))));
+    QFAIL(qPrintable(
+        Described(QStringLiteral("round %1: the program neither ended nor showed the help window within %2 s")
+                      .arg(round)
+                      .arg(ChangeWaitMs / 1000))));
 }

@@ -10,7 +10,8 @@
 // with exit code 0 (the close came first, and the click acted on nothing),
 // or the help window stands over the board (the click came first, and the
 // help window kept the board from closing). The help window without the
-// board, or the program running with no board, fails the round. After an
+// board, the board closed under the help window, or the program running
+// with no board, fails the round. After an
 // end the program is started again; after the help window it is closed.
 class TCloseRace {
 public:

@@ -21,8 +21,8 @@
 #include "boardview.h"
 #include "drawntitlebarview.h"
 #include "realprogram.h"
-#include "testsettings.h"
 #include "swaysession.h"
+#include "testsettings.h"
 #include "waituntil.h"
 #include "waylandfacts.h"
 
@@ -167,8 +167,8 @@ void TWaylandTitleBarsTest::everyWindowUnderTheRule()
              "no buffer of the splash with its title bar");
     QImage seen;
     QVERIFY_NOTHING_WRONG(WaitUntilSeen([&] { return session.Screenshot(); },
-                                        [&](const QImage& screen) { return OneDrawnBar(screen, *board); }, ChangeWaitMs, seen,
-                                        QStringLiteral("titlebars-board")));
+                                        [&](const QImage& screen) { return OneDrawnBar(screen, *board); }, ChangeWaitMs,
+                                        seen, QStringLiteral("titlebars-board")));
     Keep(seen, QStringLiteral("board"));
     const QRect client = UnderTheBar(board->content);
 
@@ -279,8 +279,8 @@ void TWaylandTitleBarsTest::ruleGivenWhileTheGameRuns()
     board = game.WaitForBoard(Board::ClientSize + QSize(0, DrawnTitleBarHeight), neverTwo);
     QVERIFY2(board, "the board did not gain the drawn title bar");
     QVERIFY_NOTHING_WRONG(WaitUntilSeen([&] { return session.Screenshot(); },
-                                        [&](const QImage& screen) { return OneDrawnBar(screen, *board); }, ChangeWaitMs, seen,
-                                        QStringLiteral("titlebars-gained")));
+                                        [&](const QImage& screen) { return OneDrawnBar(screen, *board); }, ChangeWaitMs,
+                                        seen, QStringLiteral("titlebars-gained")));
     Keep(seen, QStringLiteral("gained"));
 
     // Taken back: sway's own bar, and the drawn one gone.

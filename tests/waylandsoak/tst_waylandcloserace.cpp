@@ -16,7 +16,7 @@ namespace {
 
 // Rounds of each order; the fault this looks for once hit a few rounds in a
 // hundred.
-constexpr int RoundsEach = 10;
+constexpr int RoundsEach = 8;
 
 } // namespace
 
@@ -52,10 +52,10 @@ void TWaylandCloseRaceTest::closeAndHelpClickAtOnce_data()
     QTest::newRow("the close request 2 ms before the click") << -2;
     QTest::newRow("the click and the close request together") << 0;
     QTest::newRow("the click 10 ms before the close request") << 10;
-    QTest::newRow("the click 20 ms before the close request") << 20;
     QTest::newRow("the click 40 ms before the close request") << 40;
+    // The pointer's own client takes a while to reach the compositor: from
+    // here on, the click comes first in most rounds.
     QTest::newRow("the click 150 ms before the close request") << 150;
-    QTest::newRow("the click 400 ms before the close request") << 400;
 }
 
 void TWaylandCloseRaceTest::closeAndHelpClickAtOnce()

@@ -11,6 +11,7 @@
 #include "widgets/mnemonics.h"
 #include "windows/apptitle.h"
 #include "windows/help.h"
+#include "windowsystem/modalblock.h"
 #include "windowsystem/screencentre.h"
 
 #include <QBitmap>
@@ -194,10 +195,13 @@ TCircleShape* TGame::HiddenPeg(int slot) const
 }
 
 // Placed before it is first shown, so that the window is made in its place.
+// A board shown again after its close takes input again.
 void TGame::setVisible(bool visible)
 {
     if (visible && !isVisible() && !activated_)
         CentreOnScreen(this);
+    if (visible)
+        setEnabled(true);
     QWidget::setVisible(visible);
 }
 
@@ -233,6 +237,12 @@ void TGame::changeEvent(QEvent* event)
 // every loop.
 void TGame::closeEvent(QCloseEvent* event)
 {
+    // The help window and the win message keep the board under them, also
+    // from a close that Qt lets through (the compositor's, on Wayland).
+    if (BlockedByModal(*this)) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     if (!event->isAccepted())
         return;

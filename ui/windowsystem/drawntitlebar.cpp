@@ -1,5 +1,7 @@
 #include "windowsystem/drawntitlebar.h"
 
+#include "windowsystem/modalblock.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -43,25 +45,6 @@ constexpr qreal CrossPen = 1.75;
 constexpr int PlainMargin = 8;
 // The caption's face: the application's, in bold, at GNOME's title size.
 constexpr qreal CaptionPoints = 11;
-
-// Whether a modal window stands over `window`, as Qt keeps input from it:
-// an application-modal one over every window but itself and the windows it
-// owns, a window-modal one over the windows it belongs to.
-bool BlockedByModal(const QWidget& window)
-{
-    const QWidget* modal = QApplication::activeModalWidget();
-    if (!modal)
-        return false;
-    const auto owns = [](const QWidget* owner, const QWidget* owned) {
-        for (; owned; owned = owned->parentWidget())
-            if (owned == owner)
-                return true;
-        return false;
-    };
-    if (owns(modal, &window))
-        return false;
-    return modal->windowModality() == Qt::ApplicationModal || owns(&window, modal);
-}
 
 bool AsksForCloseBox(const QWidget& window)
 {
