@@ -1,6 +1,7 @@
 #include "closerace.h"
 
 #include "boardgeometry.h"
+#include "boardview.h"
 #include "realprogram.h"
 
 #include <QElapsedTimer>
@@ -44,7 +45,18 @@ TCloseRace::TCloseRace(TRealGame& game, const QString& program)
 {
 }
 
-void TCloseRace::StartProgram() { QVERIFY2(game_.Start(program_), qPrintable(game_.Error())); }
+void TCloseRace::StartProgram()
+{
+    QVERIFY2(game_.Start(program_), qPrintable(game_.Error()));
+    // The board takes presses once it shows its first game: on sway a click
+    // sent as soon as the board is in the compositor's tree may come too early.
+    QElapsedTimer clock;
+    clock.start();
+    while (BoardView::CurrentRow(game_.View()) != std::optional<int>(1) && clock.elapsed() < ChangeWaitMs)
+        QTest::qWait(20);
+    QVERIFY2(BoardView::CurrentRow(game_.View()) == std::optional<int>(1),
+             qPrintable(Described(QStringLiteral("the board shows no first game"))));
+}
 
 QString TCloseRace::Described(const QString& fault)
 {

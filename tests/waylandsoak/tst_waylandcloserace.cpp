@@ -50,12 +50,13 @@ void TWaylandCloseRaceTest::closeAndHelpClickAtOnce_data()
 {
     QTest::addColumn<int>("pressLeadMs");
     QTest::newRow("the close request 2 ms before the click") << -2;
-    QTest::newRow("the click and the close request together") << 0;
-    QTest::newRow("the click 10 ms before the close request") << 10;
+    // The pointer's own client takes 50 to 150 ms to reach the compositor,
+    // where the close request takes less: the click comes first in more
+    // rounds from row to row.
     QTest::newRow("the click 40 ms before the close request") << 40;
-    // The pointer's own client takes a while to reach the compositor: from
-    // here on, the click comes first in most rounds.
-    QTest::newRow("the click 150 ms before the close request") << 150;
+    QTest::newRow("the click 50 ms before the close request") << 50;
+    QTest::newRow("the click 60 ms before the close request") << 60;
+    QTest::newRow("the click 100 ms before the close request") << 100;
 }
 
 void TWaylandCloseRaceTest::closeAndHelpClickAtOnce()

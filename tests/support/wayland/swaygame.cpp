@@ -4,13 +4,14 @@
 #include "realprogram.h"
 #include "swaysession.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
-#include <QThread>
 
 #include <functional>
 
@@ -202,12 +203,20 @@ bool TSwayGame::CloseBoardAndPressAtOnce(QPoint client, int pressLeadMs) const
     };
     const auto press = [&] { return session_.Start(installedPointer_, *click); };
     const std::unique_ptr<QProcess> first = pressLeadMs >= 0 ? press() : close();
-    QThread::msleep(ulong(qAbs(pressLeadMs)));
+    // The test's own loop runs meanwhile: the session's helpers talk to it.
+    const QDeadlineTimer lead(qAbs(pressLeadMs), Qt::PreciseTimer);
+    while (!lead.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, int(qMax<qint64>(1, lead.remainingTime())));
     const std::unique_ptr<QProcess> second = pressLeadMs >= 0 ? close() : press();
     for (QProcess* sent : {first.get(), second.get()}) {
-        if (!sent->waitForFinished(RealProgram::ChangeWaitMs) || sent->exitStatus() != QProcess::NormalExit
-            || sent->exitCode() != 0)
+        // With the test's own loop running: the session's helpers talk to it.
+        if (!QTest::qWaitFor([sent] { return sent->state() == QProcess::NotRunning; }, RealProgram::ChangeWaitMs)
+            || sent->exitStatus() != QProcess::NormalExit || sent->exitCode() != 0) {
+            qWarning("%s %s failed: %s%s", qPrintable(sent->program()),
+                     qPrintable(sent->arguments().join(QLatin1Char(' '))), sent->readAllStandardError().constData(),
+                     sent->readAllStandardOutput().constData());
             return false;
+        }
     }
     return true;
 }
