@@ -4,8 +4,10 @@
 // code 0, or the help window stands over the board. A program that went on
 // with the help window and no board, or with no window at all, once hid
 // here: the release of a press made before the close reached the closed
-// board and opened the help window. That order is also sent on purpose: the
-// press, the close request, then the release.
+// board and opened the help window, when both waited in the program's queue.
+// The press, the close request and the release once the board has gone are
+// also sent in that order, a path of its own: the window system then sends
+// the release nowhere.
 #include "boardgeometry.h"
 #include "closerace.h"
 #include "realprogram.h"
@@ -49,7 +51,8 @@ void TCloseRaceTest::initTestCase()
 }
 
 // "Ajuda" pressed, the board closed by the window manager while the button
-// is held, then released: the program ends, and no help window opens.
+// is held, then released once the board has gone: the program ends, and no
+// help window opens.
 void TCloseRaceTest::releaseAfterClose()
 {
     TCloseRace race(*game_, RealProgram::Executable());

@@ -69,7 +69,9 @@ QString TCloseRace::Described(const QString& fault)
 void TCloseRace::Play(int rounds, int pressLeadMs)
 {
     for (int round = 1; round <= rounds; ++round) {
-        if (!game_.IsRunning()) {
+        // A program that went on without its board (a fault already told)
+        // is ended and started again.
+        if (!game_.IsRunning() || !game_.BoardShown()) {
             StartProgram();
             if (QTest::currentTestFailed())
                 return;
