@@ -5,7 +5,8 @@
 // - the click on "Ajuda" and a letter sent at once, the click first, leave
 //   the help window showing and the board as it was;
 // - a letter and the click on "Ajuda" sent at once, the letter first: the
-//   letter's click comes first, as it was typed.
+//   letter's click comes first, as it was typed;
+// - a held Alt+S submits the try once: its repeats do not leave the game.
 #include "boardcolours.h"
 #include "boardgeometry.h"
 #include "boardview.h"
@@ -47,6 +48,7 @@ private slots:
     void letterAndHelpClickAtOnce();
     void letterThenHelpClickAtOnce_data();
     void letterThenHelpClickAtOnce();
+    void heldLetterActsOnce();
     void sharedLetterLeavesWhileDisabled();
 
 private:
@@ -267,6 +269,26 @@ void TRealKeysTest::letterThenHelpClickAtOnce()
         QTRY_VERIFY_WITH_TIMEOUT(game_->Windows(HelpCaption).isEmpty(), ChangeWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(GameFace(game_->View(), 1), newGame, ChangeWaitMs);
     }
+}
+
+// Alt+S held over a full try for longer than the keyboard waits before it
+// repeats a key (0.66 s here): the try is submitted once, and the repeats,
+// which the X server marks as such, do not go on to "Sair".
+void TRealKeysTest::heldLetterActsOnce()
+{
+    const std::optional<int> row = WaitForRow([](int r) { return r >= 1; });
+    QVERIFY2(row && *row >= 1 && *row < 10, "no game under way");
+    PaintTry(*row);
+    QVERIFY(game_->XDoTool({QStringLiteral("keydown"), QStringLiteral("alt+s"), QStringLiteral("sleep"),
+                            QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("alt+s")}));
+    // A second for the repeats to act, which they must not.
+    QVERIFY2(!game_->WaitForExit(1000), "a held Alt+S ended the game");
+    const std::optional<int> after = WaitForRow([&](int r) { return r != *row; });
+    QVERIFY2(after, "the board shows no clear row after a held Alt+S");
+    if (*after == 0)
+        QVERIFY(game_->CloseWinMessageAndStartAgain()); // the try found the hidden code
+    else
+        QCOMPARE(*after, *row + 1);
 }
 
 // After giving up "Submeter" is disabled and passes the letter on to "Sair":
