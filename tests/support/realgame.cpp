@@ -3,6 +3,8 @@
 #include "boardgeometry.h"
 #include "realprogram.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
@@ -18,6 +20,29 @@ bool TRealGame::Adopt(std::unique_ptr<QProcess> process, const QString& program)
     if (process_->state() != QProcess::Running) {
         error_ = program + QStringLiteral(": ") + process_->errorString();
         return false;
+    }
+    return true;
+}
+
+bool TRealGame::CloseBoardAndPressAtOnce(QPoint client, int pressLeadMs) const
+{
+    const std::unique_ptr<QProcess> first = pressLeadMs >= 0 ? StartPress(client) : StartCloseRequest(board_);
+    // The test's own loop runs meanwhile and until both are sent: the
+    // display's helpers talk to it.
+    const QDeadlineTimer lead(qAbs(pressLeadMs), Qt::PreciseTimer);
+    while (!lead.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, int(qMax<qint64>(1, lead.remainingTime())));
+    const std::unique_ptr<QProcess> second = pressLeadMs >= 0 ? StartCloseRequest(board_) : StartPress(client);
+    for (QProcess* sent : {first.get(), second.get()}) {
+        if (!sent
+            || !QTest::qWaitFor([sent] { return sent->state() == QProcess::NotRunning; }, RealProgram::ChangeWaitMs)
+            || sent->exitStatus() != QProcess::NormalExit || sent->exitCode() != 0) {
+            if (sent)
+                qWarning("%s %s failed: %s%s", qPrintable(sent->program()),
+                         qPrintable(sent->arguments().join(QLatin1Char(' '))), sent->readAllStandardError().constData(),
+                         sent->readAllStandardOutput().constData());
+            return false;
+        }
     }
     return true;
 }

@@ -67,7 +67,7 @@ public:
     // when negative. Each goes out from a program of its own, so which of
     // them reaches the program first is the machine's to decide, as with a
     // player's.
-    virtual bool CloseBoardAndPressAtOnce(QPoint client, int pressLeadMs) const = 0;
+    bool CloseBoardAndPressAtOnce(QPoint client, int pressLeadMs) const;
     // Whether the board is shown now.
     bool BoardShown() const;
     // The shown windows other than the board: the help window, the win
@@ -106,6 +106,10 @@ public:
     bool PressReaching(QPoint client, const QString& widget);
 
 protected:
+    // The programs that send a close request for a window, and a press at a
+    // place of the board's client area, started and left to run.
+    virtual std::unique_ptr<QProcess> StartCloseRequest(qulonglong window) const = 0;
+    virtual std::unique_ptr<QProcess> StartPress(QPoint client) const = 0;
     // Takes over a started program; false with Error() set if it did not start.
     bool Adopt(std::unique_ptr<QProcess> process, const QString& program);
     void SetError(const QString& error) { error_ = error; }

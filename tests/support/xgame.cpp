@@ -4,10 +4,6 @@
 #include "realprogram.h"
 #include "xsession.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QTest>
-
 TXGame::~TXGame() { Kill(); }
 
 bool TXGame::Start(const QString& program, const QProcessEnvironment& extra)
@@ -118,28 +114,13 @@ QStringList TXGame::DescribeDisplay() const
     return shown;
 }
 
-bool TXGame::CloseBoardAndPressAtOnce(QPoint client, int pressLeadMs) const
+std::unique_ptr<QProcess> TXGame::StartCloseRequest(qulonglong window) const
 {
-    const auto close = [this] {
-        return session_.Start(QStringLiteral("wmctrl"),
-                              {QStringLiteral("-i"), QStringLiteral("-c"), QString::number(Board())});
-    };
-    const auto press = [&] { return session_.Start(QStringLiteral("xdotool"), PressArguments(client, {})); };
-    const std::unique_ptr<QProcess> first = pressLeadMs >= 0 ? press() : close();
-    // The test's own loop runs meanwhile: the session's helpers talk to it.
-    const QDeadlineTimer lead(qAbs(pressLeadMs), Qt::PreciseTimer);
-    while (!lead.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, int(qMax<qint64>(1, lead.remainingTime())));
-    const std::unique_ptr<QProcess> second = pressLeadMs >= 0 ? close() : press();
-    for (QProcess* sent : {first.get(), second.get()}) {
-        // With the test's own loop running: the session's helpers talk to it.
-        if (!QTest::qWaitFor([sent] { return sent->state() == QProcess::NotRunning; }, RealProgram::ChangeWaitMs)
-            || sent->exitStatus() != QProcess::NormalExit || sent->exitCode() != 0) {
-            qWarning("%s %s failed: %s%s", qPrintable(sent->program()),
-                     qPrintable(sent->arguments().join(QLatin1Char(' '))), sent->readAllStandardError().constData(),
-                     sent->readAllStandardOutput().constData());
-            return false;
-        }
-    }
-    return true;
+    return session_.Start(QStringLiteral("wmctrl"),
+                          {QStringLiteral("-i"), QStringLiteral("-c"), QString::number(window)});
+}
+
+std::unique_ptr<QProcess> TXGame::StartPress(QPoint client) const
+{
+    return session_.Start(QStringLiteral("xdotool"), PressArguments(client, {}));
 }

@@ -39,10 +39,13 @@ public:
     QString DescribeWindow(qulonglong window) const override;
     // Every shown window that has a name, the window manager's too.
     QStringList DescribeDisplay() const override;
-    bool CloseBoardAndPressAtOnce(QPoint client, int pressLeadMs) const override;
 
     // Runs xdotool with these arguments, for chains of input sent at once.
     bool XDoTool(const QStringList& arguments) const;
+
+protected:
+    std::unique_ptr<QProcess> StartCloseRequest(qulonglong window) const override;
+    std::unique_ptr<QProcess> StartPress(QPoint client) const override;
 
 private:
     QStringList PressArguments(QPoint client, const TPressKind& kind) const;

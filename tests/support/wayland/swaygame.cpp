@@ -4,8 +4,6 @@
 #include "realprogram.h"
 #include "swaysession.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -192,31 +190,14 @@ QStringList TSwayGame::DescribeDisplay() const
     return shown;
 }
 
-bool TSwayGame::CloseBoardAndPressAtOnce(QPoint client, int pressLeadMs) const
+std::unique_ptr<QProcess> TSwayGame::StartCloseRequest(qulonglong window) const
+{
+    return session_.Start(QStringLiteral("swaymsg"),
+                          {QStringLiteral("[con_id=%1]").arg(window), QStringLiteral("kill")});
+}
+
+std::unique_ptr<QProcess> TSwayGame::StartPress(QPoint client) const
 {
     const std::optional<QStringList> click = ClickArguments(client, 1);
-    if (!click)
-        return false;
-    const auto close = [this] {
-        return session_.Start(QStringLiteral("swaymsg"),
-                              {QStringLiteral("[con_id=%1]").arg(Board()), QStringLiteral("kill")});
-    };
-    const auto press = [&] { return session_.Start(installedPointer_, *click); };
-    const std::unique_ptr<QProcess> first = pressLeadMs >= 0 ? press() : close();
-    // The test's own loop runs meanwhile: the session's helpers talk to it.
-    const QDeadlineTimer lead(qAbs(pressLeadMs), Qt::PreciseTimer);
-    while (!lead.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, int(qMax<qint64>(1, lead.remainingTime())));
-    const std::unique_ptr<QProcess> second = pressLeadMs >= 0 ? close() : press();
-    for (QProcess* sent : {first.get(), second.get()}) {
-        // With the test's own loop running: the session's helpers talk to it.
-        if (!QTest::qWaitFor([sent] { return sent->state() == QProcess::NotRunning; }, RealProgram::ChangeWaitMs)
-            || sent->exitStatus() != QProcess::NormalExit || sent->exitCode() != 0) {
-            qWarning("%s %s failed: %s%s", qPrintable(sent->program()),
-                     qPrintable(sent->arguments().join(QLatin1Char(' '))), sent->readAllStandardError().constData(),
-                     sent->readAllStandardOutput().constData());
-            return false;
-        }
-    }
-    return true;
+    return click ? session_.Start(installedPointer_, *click) : nullptr;
 }

@@ -31,7 +31,10 @@ public:
     bool Answer(qulonglong window) const override;
     // Every window in sway's tree that shows a program's surface.
     QStringList DescribeDisplay() const override;
-    bool CloseBoardAndPressAtOnce(QPoint client, int pressLeadMs) const override;
+
+protected:
+    std::unique_ptr<QProcess> StartCloseRequest(qulonglong window) const override;
+    std::unique_ptr<QProcess> StartPress(QPoint client) const override;
 
 private:
     struct TWindow {
