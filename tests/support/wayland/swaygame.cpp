@@ -60,7 +60,15 @@ bool TSwayGame::Start(const QString& program, const QProcessEnvironment& extra)
         }
         QTest::qWait(50);
     }
-    SetError(QStringLiteral("no board window was shown"));
+    if (!IsRunning()) {
+        // It ended before its board was seen: how, and what it said.
+        const std::optional<int> exitCode = WaitForExit(RealProgram::ChangeWaitMs);
+        SetError(QStringLiteral("the program ended %1 before its board was seen; it said: %2")
+                     .arg(exitCode ? QStringLiteral("with exit code %1").arg(*exitCode) : QStringLiteral("abnormally"),
+                          Log().right(2000)));
+        return false;
+    }
+    SetError(QStringLiteral("no board window was shown within %1 s").arg(RealProgram::StartWaitMs / 1000));
     return false;
 }
 
