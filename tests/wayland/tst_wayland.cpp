@@ -1,9 +1,10 @@
 // The built game on Qt's Wayland platform under a real compositor (headless
 // sway): what a player on a Wayland desktop sees and does. The splash and
-// then the board with its first game, no GL library in the process, a few presses through the compositor's
-// virtual pointer, Alt+D and Alt+N through its virtual keyboard, the help
-// window opening and closing, and the compositor's close request ending the
-// program with exit code 0.
+// then the board with its first game, no GL library in the process, a few
+// presses through the compositor's virtual pointer, Alt+D and Alt+N through
+// its virtual keyboard, Alt+S held over a full try submitting it once, the
+// help window opening and closing, and the compositor's close request ending
+// the program with exit code 0.
 //
 // The test functions run in order and play one session. The compositor
 // places the windows; the board's place on the screen comes from sway's
@@ -102,6 +103,7 @@ private slots:
     void playWithTheMouse();
     void giveUpWithAltD();
     void newGameWithAltN();
+    void heldAltSSubmitsOnce();
     void helpOpensAndCloses();
     void closeRequestEndsTheProgram();
     void cleanupTestCase();
@@ -258,6 +260,34 @@ void TWaylandTest::newGameWithAltN()
                             QStringLiteral("-m"), QStringLiteral("alt")}));
     QVERIFY_VIEW([this](const QImage& view) {
         return CodeCovered(view, fresh_) + TryLooks(view, AllSilver) + GameStarted(view);
+    });
+}
+
+// Alt+S held for a second over a full try: Qt repeats a held key on Wayland
+// itself after the compositor's delay, and marks the repeats; the try is
+// submitted once, and the repeats do not go on to "Sair".
+void TWaylandTest::heldAltSSubmitsOnce()
+{
+    // A colour twice: the try cannot find the hidden code, whose four colours
+    // differ, so no win message comes.
+    const std::array<int, SlotCount> shapes{0, 1, 2, 2};
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        QVERIFY(Press(EntrySlotCentre(1, slot)));
+        QVERIFY(Press(ColourShapeCentre(1, shapes[size_t(slot - 1)])));
+    }
+    QVERIFY_VIEW([&](const QImage& view) {
+        return TryLooks(
+            view, {ShapeColour(shapes[0]), ShapeColour(shapes[1]), ShapeColour(shapes[2]), ShapeColour(shapes[3])});
+    });
+    QVERIFY(session_->Keys({QStringLiteral("-M"), QStringLiteral("alt"), QStringLiteral("-P"), QStringLiteral("s"),
+                            QStringLiteral("-s"), QStringLiteral("1000"), QStringLiteral("-p"), QStringLiteral("s"),
+                            QStringLiteral("-m"), QStringLiteral("alt")}));
+    // A second for the repeats to act, which they must not.
+    QVERIFY2(!game_->waitForFinished(1000), "a held Alt+S ended the game");
+    QVERIFY_VIEW([](const QImage& view) {
+        return CurrentRow(view) == std::optional<int>(2)
+            ? QStringList()
+            : QStringList{QStringLiteral("the colour bar is not over row 2 after the try")};
     });
 }
 
