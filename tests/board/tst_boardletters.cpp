@@ -10,6 +10,7 @@
 #include "widgets/mnemonics.h"
 
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 class TBoardLettersTest : public QObject {
     Q_OBJECT
@@ -78,22 +79,29 @@ void TBoardLettersTest::heldLetterActsOnce_data()
     QTest::addColumn<int>("letter");
     // Whether a full try is painted before the letter is held.
     QTest::addColumn<bool>("fullTry");
+    // Whether Qt marks the repeats. X11 sends each repeat as a release and
+    // a press of the same time, and Qt marks them only when it finds the
+    // press already waiting as it reads the release: a busy program may not.
+    QTest::addColumn<bool>("marked");
     // The source of chance is reseeded once by a submission, once by a new
     // game.
     QTest::addColumn<int>("reseeds");
     QTest::addColumn<int>("row");
     // Held over a full try, Alt+S submits it; "Submeter" is then disabled,
     // and a repeat of the S would go to "Sair" and end the game.
-    QTest::newRow("Alt+S over a full try: submitted, the game goes on") << int(Qt::Key_S) << true << 1 << 2;
-    QTest::newRow("Alt+N: one new game") << int(Qt::Key_N) << false << 1 << 1;
+    QTest::newRow("Alt+S over a full try: submitted, the game goes on") << int(Qt::Key_S) << true << true << 1 << 2;
+    QTest::newRow("Alt+S over a full try, the repeats unmarked") << int(Qt::Key_S) << true << false << 1 << 2;
+    QTest::newRow("Alt+N: one new game") << int(Qt::Key_N) << false << true << 1 << 1;
+    QTest::newRow("Alt+N, the repeats unmarked") << int(Qt::Key_N) << false << false << 1 << 1;
 }
 
-// A held key comes as one press and then the window system's repeats of it,
-// each marked as such: the letter acts once, as one press of the player's.
+// A held key comes as one press and then the window system's repeats of it:
+// the letter acts once, as one press of the player's.
 void TBoardLettersTest::heldLetterActsOnce()
 {
     QFETCH(int, letter);
     QFETCH(bool, fullTry);
+    QFETCH(bool, marked);
     QFETCH(int, reseeds);
     QFETCH(int, row);
     if (fullTry) {
@@ -103,15 +111,24 @@ void TBoardLettersTest::heldLetterActsOnce()
     const int reseedsBefore = f.Random.Reseeds();
     QWindow* window = f.Board->windowHandle();
     const QString text = QKeySequence(letter).toString().toLower();
+    // Keys as the window system delivers them, at a time of its clock.
+    ulong time = 1000;
+    const auto key = [&](QEvent::Type type, bool repeat) {
+        QWindowSystemInterface::handleExtendedKeyEvent(window, time, type, letter, Qt::AltModifier, 0, 0, 0, text,
+                                                       repeat && marked);
+        QCoreApplication::processEvents();
+    };
 
-    QTest::simulateEvent(window, true, letter, Qt::AltModifier, text, false);
+    key(QEvent::KeyPress, false);
     // The first press's click has come once its button shows pressed no more.
     QTRY_VERIFY(!f.Button(letter == Qt::Key_S ? QStringLiteral("btSubmeter") : QStringLiteral("btNovoJogo"))->isDown());
     for (int repeat = 0; repeat < 5; ++repeat) {
-        QTest::simulateEvent(window, false, letter, Qt::AltModifier, text, true);
-        QTest::simulateEvent(window, true, letter, Qt::AltModifier, text, true);
+        time += 660 + 40 * ulong(repeat);
+        key(QEvent::KeyRelease, true);
+        key(QEvent::KeyPress, true);
     }
-    QTest::simulateEvent(window, false, letter, Qt::AltModifier, text, false);
+    time += 40;
+    key(QEvent::KeyRelease, false);
     // Time for a repeat's click to happen, which it must not.
     QTest::qWait(2 * TMnemonicsInLayoutOrder::PressedLookMs);
 

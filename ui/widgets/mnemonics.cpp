@@ -87,7 +87,16 @@ bool TMnemonicsInLayoutOrder::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ShortcutOverride: {
         const auto* key = static_cast<QKeyEvent*>(event);
         lastKeyTime_ = key->timestamp();
-        lastKeyRepeated_ = key->isAutoRepeat();
+        // X11 sends a held key's repeats as a release and a press of the
+        // same time. Qt marks them only when it finds the press already
+        // waiting as it reads the release, which a busy program may not.
+        lastKeyRepeated_
+            = key->isAutoRepeat() || (key->key() == lastRelease_.Key && key->timestamp() == lastRelease_.Time);
+        return false;
+    }
+    case QEvent::KeyRelease: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        lastRelease_ = {key->key(), key->timestamp()};
         return false;
     }
     case QEvent::WindowBlocked:

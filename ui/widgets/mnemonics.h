@@ -63,8 +63,13 @@ private:
     // When the last key came, and the letter of the pending click.
     quint64 lastKeyTime_ = 0;
     quint64 letterTime_ = 0;
-    // Whether the last key was the window system's repeat of a held key.
+    // Whether the last key was the window system's repeat of a held key,
+    // and the last key released, by which X11's repeats are told.
     bool lastKeyRepeated_ = false;
+    struct {
+        int Key = 0;
+        quint64 Time = 0;
+    } lastRelease_;
     bool blocked_ = false;
     // A press that came too late for the window was dropped: so is its release.
     bool eatRelease_ = false;
