@@ -83,11 +83,8 @@ void TBoardCloseTest::inputAroundCloseActsOnNothing()
     QFETCH(QString, button);
     QFETCH(bool, winningTry);
     QFETCH(TInput, input);
-    if (winningTry) {
-        for (int slot = 1; slot <= SlotCount; ++slot)
-            f.Paint(slot, ColourShapeOfCode(slot - 1));
-        f.Random.Script({0, 1, 2, 3});
-    }
+    if (winningTry)
+        f.PaintWinningTry();
     auto* target = f.Board->findChild<QAbstractButton*>(button);
     QVERIFY(target);
     QVERIFY(target->isEnabled());
@@ -141,11 +138,8 @@ void TBoardCloseTest::closeRefusedUnderModal_data()
 void TBoardCloseTest::closeRefusedUnderModal()
 {
     QFETCH(QString, button);
-    if (button == QLatin1String("btSubmeter")) {
-        for (int slot = 1; slot <= SlotCount; ++slot)
-            f.Paint(slot, ColourShapeOfCode(slot - 1));
-        f.Random.Script({0, 1, 2, 3});
-    }
+    if (button == QLatin1String("btSubmeter"))
+        f.PaintWinningTry();
     bool closed = true;
     bool visible = false;
     TModalWatch watch(

@@ -27,14 +27,12 @@ constexpr int LetterClickDueMs = 2 * TMnemonicsInLayoutOrder::PressedLookMs;
 
 // Makes ready what opens the modal window of the given kind, and returns the
 // button whose click opens it: the help button, or "&Submeter" after a try
-// that matches the hidden code 0 1 2 3.
+// that matches the hidden code.
 QAbstractButton* OpeningButton(TModal modal, TBoardFixture& f)
 {
     if (modal == TModal::Help)
         return f.Board->findChild<QToolButton*>(QStringLiteral("sbHelp"));
-    for (int slot = 1; slot <= 4; ++slot)
-        f.Paint(slot, ColourShapeOfCode(slot - 1));
-    f.Random.Script({0, 1, 2, 3});
+    f.PaintWinningTry();
     return f.Button(QStringLiteral("btSubmeter"));
 }
 

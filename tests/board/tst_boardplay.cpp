@@ -411,9 +411,7 @@ private slots:
                 else
                     QTest::keyClick(box, closeBy == QStringLiteral("enter") ? Qt::Key_Return : Qt::Key_Escape);
             });
-        for (int slot = 1; slot <= 4; ++slot)
-            f.Paint(slot, ColourShapeOfCode(slot - 1));
-        f.Random.Script({0, 1, 2, 3});
+        f.PaintWinningTry();
         if (messageDraw >= 0)
             f.Random.Append(messageDraw);
         f.Click("btSubmeter");

@@ -55,6 +55,13 @@ void TBoardFixture::PlayTry(const QStringList& colourShapes, std::initializer_li
     Click(QStringLiteral("btSubmeter"));
 }
 
+void TBoardFixture::PaintWinningTry()
+{
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        Paint(slot, ColourShapeOfCode(Board->State().Secret[slot]));
+    Random.Script({0, 1, 2, 3});
+}
+
 void TBoardFixture::Click(const QString& button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
 
 QStringList TBoardFixture::Snapshot() const

@@ -41,6 +41,9 @@ struct TBoardFixture {
     // Paints the four slots with the given colour shapes and submits the try;
     // the holes come from `holeDraws` (four draws of 4), as the source is told.
     void PlayTry(const QStringList& colourShapes, std::initializer_list<int> holeDraws = {0, 1, 2, 3});
+    // Paints the hidden code into the entry row, so that "Submeter" wins,
+    // and tells the source where the marks land (holes 1 to 4 in turn).
+    void PaintWinningTry();
     void Click(const QString& button);
 
     // Everything of the board and the game behind it that an input could

@@ -244,8 +244,6 @@ void TGame::closeEvent(QCloseEvent* event)
         return;
     }
     QWidget::closeEvent(event);
-    if (!event->isAccepted())
-        return;
     setEnabled(false);
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
