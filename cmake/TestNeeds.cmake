@@ -19,21 +19,11 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(ATSPI QUIET IMPORTED_TARGET atspi-2 gobject-2.0)
 pkg_check_modules(XCB_DAMAGE QUIET IMPORTED_TARGET xcb xcb-damage)
 
-# Qt names its private target whether or not Debian's package of the private
-# headers is installed; the headers themselves tell.
-set(QT_GUI_PRIVATE_FOUND ON)
-get_target_property(qt_gui_private_dirs Qt6::GuiPrivate INTERFACE_INCLUDE_DIRECTORIES)
-foreach(dir IN LISTS qt_gui_private_dirs)
-    if(NOT EXISTS "${dir}")
-        set(QT_GUI_PRIVATE_FOUND OFF)
-    endif()
-endforeach()
-
 # need: the variable that tells it is met, what to do when it is not, and how
 # loudly to say so (a missing package is a warning, an option left off is not).
 set(TROVANA_NEED_atspi ATSPI_FOUND "install libatspi2.0-dev" WARNING)
 set(TROVANA_NEED_xdamage XCB_DAMAGE_FOUND "install libxcb-damage0-dev" WARNING)
-set(TROVANA_NEED_qtprivate QT_GUI_PRIVATE_FOUND "install qt6-base-private-dev" WARNING)
+set(TROVANA_NEED_qtprivate TROVANA_QT_GUI_PRIVATE_FOUND "install qt6-base-private-dev" WARNING)
 set(TROVANA_NEED_sanitized TROVANA_SANITIZED_TESTS "configure with -DTROVANA_SANITIZED_TESTS=ON" STATUS)
 
 # True when every need of the list is met; otherwise says which group is left

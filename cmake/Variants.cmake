@@ -43,12 +43,21 @@ function(trovana_apply_variant target variant)
     endif()
 endfunction()
 
+# Test programs link with gold where the machine has it, in half the time of
+# the default linker, and the suite links some fifty of them. Debian 13 and
+# later install it apart from binutils (binutils-gold), if at all.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=gold TROVANA_HAS_GOLD)
+set(TROVANA_TEST_LINK_FLAGS "")
+if(TROVANA_HAS_GOLD)
+    set(TROVANA_TEST_LINK_FLAGS -fuse-ld=gold)
+endif()
+
 # Marks `target` as test code (after trovana_apply_variant, whose -O it
-# overrides). Test programs link with gold, in half the time of the default
-# linker, and the suite links some fifty of them.
+# overrides).
 function(trovana_apply_test_code target)
     target_compile_options(${target} PRIVATE ${TROVANA_TEST_COMPILE_FLAGS})
-    target_link_options(${target} PRIVATE -fuse-ld=gold)
+    target_link_options(${target} PRIVATE ${TROVANA_TEST_LINK_FLAGS})
 endfunction()
 
 # Links `target` to our own libraries `libs...`, each in the same variant.

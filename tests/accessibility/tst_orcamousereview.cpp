@@ -17,6 +17,7 @@
 #include "realprogram.h"
 #include "xsession.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>

@@ -277,7 +277,7 @@ void TRulesScoringTest::winMessages()
     QVERIFY(!text.contains(QChar::ReplacementCharacter));
     for (const QChar c : text)
         QVERIFY2(IsPrintableWindows1252(c),
-                 qPrintable(QStringLiteral("U+%1 in %2").arg(c.unicode(), 4, 16, QLatin1Char('0')).arg(text)));
+                 qPrintable(QStringLiteral("U+%1 in %2").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).arg(text)));
     QCOMPARE(int(text.size()), length);
 }
 

@@ -1,10 +1,10 @@
 #include "windowsystem/decorationanswer.h"
 
+#include "windowsystem/waylandhandles.h"
+
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 
-#include <QGuiApplication>
 #include <QWindow>
-#include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
 
 #include <cstring>
@@ -18,10 +18,8 @@
 // reads the compositor's first configure and so before the window's first
 // buffer, takes the mark off again (Qt then makes no object: it makes one
 // only with the surface, in 6.4 as in the newest qtwayland sources at hand)
-// and asks itself. Qt's platform interface (qpa/qplatformnativeinterface.h,
-// among Qt Gui's private headers) hands out Qt's wl_display and the window's
-// xdg_toplevel; it is called through its virtual functions alone, so the
-// program links no symbol of Qt's private interfaces.
+// and asks itself, on Qt's connection and the window's xdg_toplevel
+// (waylandhandles.h).
 namespace {
 
 struct TConnection {
@@ -48,10 +46,7 @@ const wl_registry_listener RegistryListener = {OnGlobal, OnGlobalRemove};
 TConnection BindManager()
 {
     TConnection connection;
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    if (!native || QGuiApplication::platformName() != QLatin1String("wayland"))
-        return connection;
-    connection.display = static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
+    connection.display = WaylandHandles::Display();
     if (!connection.display)
         return connection;
     wl_event_queue* queue = wl_display_create_queue(connection.display);
@@ -93,8 +88,7 @@ std::unique_ptr<TDecorationAnswer> TDecorationAnswer::Ask(QWindow* window, TList
     if (!connection.manager)
         return nullptr;
     window->setFlags(window->flags() & ~Qt::FramelessWindowHint);
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    auto* toplevel = static_cast<xdg_toplevel*>(native->nativeResourceForWindow("xdg_toplevel", window));
+    xdg_toplevel* toplevel = WaylandHandles::Toplevel(window);
     if (!toplevel)
         return nullptr;
     static const zxdg_toplevel_decoration_v1_listener decorationListener = {&TDecorationAnswer::OnConfigure};

@@ -14,6 +14,8 @@ class TDecorationAnswer;
 // and at every later one, so that the window always has exactly one title
 // bar. Lives as long as its window, whose child it is.
 class TDecorationFollower : public QObject {
+    Q_OBJECT
+
 public:
     // closeName: what screen readers call the close box.
     TDecorationFollower(QWidget* window, const QString& closeName);
