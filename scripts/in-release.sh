@@ -11,8 +11,14 @@
 # for the next run in $TROVANA_ROOTS (/var/cache/trovana/roots unless set);
 # --fresh makes it again. Each run mounts what the tests need (proc, sys, dev,
 # pts, shm) in a mount namespace of its own, so nothing stays mounted after
-# it, puts a clean clone of this checkout's HEAD in /work/trovana inside the
-# root, and runs the command there. The command's exit code is this script's.
+# it, puts a clean clone of this checkout's HEAD in /work/<checkout's folder
+# name> inside the root, and runs the command there as root. The command's
+# exit code is this script's.
+#
+# A root cannot make user namespaces (the kernel refuses them to a chrooted
+# process), so the compositors that the suite runs as an ordinary user run
+# there as the root's own account trovana-tests, which the root is made with
+# and the command finds named in TROVANA_TEST_USER.
 set -euo pipefail
 
 usage() {
@@ -41,6 +47,8 @@ fi
 tree="$(cd "$(dirname "$0")/.." && git rev-parse --show-toplevel)"
 roots="${TROVANA_ROOTS:-/var/cache/trovana/roots}"
 root="$roots/$release"
+test_user=trovana-tests
+clone="/work/$(basename "$tree")"
 
 # The archive apt uses here: the first Debian address of its sources.
 host_mirror() {
@@ -91,18 +99,19 @@ if $fresh; then
     rm -rf "$root"
 fi
 [ -d "$root" ] || make_root
+chroot "$root" id -u "$test_user" >/dev/null 2>&1 || chroot "$root" useradd --create-home --shell /bin/bash "$test_user"
 
 # A clean clone of what is committed here, as CI takes it.
-rm -rf "$root/work/trovana"
+rm -rf "${root:?}$clone"
 mkdir -p "$root/work"
-git clone --quiet --no-hardlinks "$tree" "$root/work/trovana"
+git clone --quiet --no-hardlinks "$tree" "$root$clone"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 
 # The mounts live in this run's own namespace and go with it.
-exec unshare --mount --propagation private -- /bin/bash -s -- "$root" "$@" <<'INSIDE'
+exec unshare --mount --propagation private -- /bin/bash -s -- "$root" "$clone" "$test_user" "$@" <<'INSIDE'
 set -euo pipefail
-root="$1"
-shift
+root="$1" clone="$2" test_user="$3"
+shift 3
 mount -t proc proc "$root/proc"
 mount --rbind /sys "$root/sys"
 mount --rbind /dev "$root/dev"
@@ -113,6 +122,6 @@ mkdir -p "$root/run"
 mount -t tmpfs -o mode=755 run "$root/run"
 command="$(printf '%q ' "$@")"
 exec chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    /bin/bash -c "cd /work/trovana && $command"
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin TROVANA_TEST_USER="$test_user" \
+    /bin/bash -c "cd $clone && $command"
 INSIDE
