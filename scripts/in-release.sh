@@ -5,11 +5,14 @@
 #   scripts/in-release.sh trixie scripts/test.sh
 #   scripts/in-release.sh sid scripts/play.sh
 #   scripts/in-release.sh --fresh bookworm scripts/test.sh
+#   scripts/in-release.sh --keep-build trixie cmake --build build
 #
 # Releases: bookworm (12), trixie (13), sid (unstable). The root is made once
 # with debootstrap, from the archive that apt uses on this machine, and kept
 # for the next run in $TROVANA_ROOTS (/var/cache/trovana/roots unless set);
-# --fresh makes it again. Each run mounts what the tests need (proc, sys, dev,
+# --fresh makes it again. --keep-build keeps the clone's build/ folder from
+# the run before, for working on a change (the sources are still HEAD's
+# alone). Each run mounts what the tests need (proc, sys, dev,
 # pts, shm) in a mount namespace of its own, so nothing stays mounted after
 # it, puts a clean clone of this checkout's HEAD in /work/<checkout's folder
 # name> inside the root, and runs the command there as root. The command's
@@ -22,15 +25,20 @@
 set -euo pipefail
 
 usage() {
-    echo "usage: scripts/in-release.sh [--fresh] bookworm|trixie|sid command [argument...]" >&2
+    echo "usage: scripts/in-release.sh [--fresh] [--keep-build] bookworm|trixie|sid command [argument...]" >&2
     exit 2
 }
 
 fresh=false
-if [ "${1:-}" = --fresh ]; then
-    fresh=true
+keep_build=false
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --fresh) fresh=true ;;
+    --keep-build) keep_build=true ;;
+    *) break ;;
+    esac
     shift
-fi
+done
 [ $# -ge 2 ] || usage
 case "$1" in
 bookworm | 12) release=bookworm ;;
@@ -101,10 +109,18 @@ fi
 [ -d "$root" ] || make_root
 chroot "$root" id -u "$test_user" >/dev/null 2>&1 || chroot "$root" useradd --create-home --shell /bin/bash "$test_user"
 
-# A clean clone of what is committed here, as CI takes it.
-rm -rf "${root:?}$clone"
-mkdir -p "$root/work"
-git clone --quiet --no-hardlinks "$tree" "$root$clone"
+# A clean clone of what is committed here, as CI takes it; with --keep-build
+# the clone of the run before is brought to HEAD, so that only what changed
+# is built again.
+if $keep_build && [ -d "$root$clone/.git" ]; then
+    git -C "$root$clone" fetch --quiet "$tree" HEAD
+    git -C "$root$clone" reset --quiet --hard FETCH_HEAD
+    git -C "$root$clone" clean --quiet -ffdx -e /build
+else
+    rm -rf "${root:?}$clone"
+    mkdir -p "$root/work"
+    git clone --quiet --no-hardlinks "$tree" "$root$clone"
+fi
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 
 # The mounts live in this run's own namespace and go with it.
