@@ -161,8 +161,8 @@ void TRulesStateTest::choicesOfATry_data()
     QTest::newRow("yellow then red on slot 2 counts twice") << "s2 c1 c3"
                                                             << "ff"
                                                             << "0300" << 2 << 2;
-    QTest::newRow("fifth choice overwrites and answers true") << SlotBySlot("1234") + " c5"
-                                                              << "ffftt"
+    const QString fifthChoice = SlotBySlot("1234") + " c5";
+    QTest::newRow("fifth choice overwrites and answers true") << fifthChoice << "ffftt"
                                                               << "1235" << 4 << 4;
     QTest::newRow("later choices stay at 4 and still overwrite") << "c1 c2 c3 c4 c5 c0 s3 c2 c4"
                                                                  << "fffttttt"

@@ -39,10 +39,9 @@ TModalWatch::TModalWatch(std::function<void(QWidget*)> inspect, std::function<vo
     poll_->setInterval(10);
     QObject::connect(poll_.get(), &QTimer::timeout, poll_.get(), [this] { Look(); });
     poll_->start();
-    showFilter_ = std::make_unique<TWindowShownFilter>([this] {
-        QMetaObject::invokeMethod(
-            poll_.get(), [this] { Look(); }, Qt::QueuedConnection);
-    });
+    const auto look = [this] { Look(); };
+    const auto lookSoon = [this, look] { QMetaObject::invokeMethod(poll_.get(), look, Qt::QueuedConnection); };
+    showFilter_ = std::make_unique<TWindowShownFilter>(lookSoon);
     qApp->installEventFilter(showFilter_.get());
 }
 

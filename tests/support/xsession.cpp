@@ -220,12 +220,12 @@ QImage TXSession::WindowIcon(qulonglong window, int size) const
         const QByteArray name("_NET_WM_ICON");
         xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
             connection, xcb_intern_atom(connection, 1, uint16_t(name.size()), name.constData()), nullptr);
-        xcb_get_property_reply_t* reply = atom && atom->atom != XCB_ATOM_NONE
-            ? xcb_get_property_reply(
-                connection,
-                xcb_get_property(connection, 0, xcb_window_t(window), atom->atom, XCB_ATOM_CARDINAL, 0, 1u << 20),
-                nullptr)
-            : nullptr;
+        xcb_get_property_reply_t* reply = nullptr;
+        if (atom && atom->atom != XCB_ATOM_NONE) {
+            const xcb_get_property_cookie_t question
+                = xcb_get_property(connection, 0, xcb_window_t(window), atom->atom, XCB_ATOM_CARDINAL, 0, 1u << 20);
+            reply = xcb_get_property_reply(connection, question, nullptr);
+        }
         // One icon after the other, each its width, its height and its
         // pixels row by row, as 32-bit ARGB.
         if (reply && reply->format == 32) {

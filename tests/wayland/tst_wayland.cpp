@@ -242,9 +242,8 @@ void TWaylandTest::playWithTheMouse()
     QVERIFY_VIEW([](const QImage& view) { return TryLooks(view, {SilverRgb, ShapeColour(1), SilverRgb, SilverRgb}); });
     QVERIFY(Press(EntrySlotCentre(1, 1)));
     QVERIFY(Press(ColourShapeCentre(1, 0)));
-    QVERIFY_VIEW([](const QImage& view) {
-        return TryLooks(view, {ShapeColour(0), ShapeColour(1), SilverRgb, SilverRgb});
-    });
+    const TFills bothPainted = {ShapeColour(0), ShapeColour(1), SilverRgb, SilverRgb};
+    QVERIFY_VIEW([&](const QImage& view) { return TryLooks(view, bothPainted); });
 }
 
 void TWaylandTest::giveUpWithAltD()

@@ -51,8 +51,8 @@ void TDecorationFollower::Ask()
     // Each answer is followed in the message loop, not inside Qt's reading
     // of the connection.
     answer_ = TDecorationAnswer::Ask(handle, [this](bool programDraws) {
-        QMetaObject::invokeMethod(
-            this, [this, programDraws] { Follow(programDraws); }, Qt::QueuedConnection);
+        const auto follow = [this, programDraws] { Follow(programDraws); };
+        QMetaObject::invokeMethod(this, follow, Qt::QueuedConnection);
     });
 }
 
