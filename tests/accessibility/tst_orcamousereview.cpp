@@ -106,10 +106,11 @@ bool TOrcaMouseReviewTest::StartOrca()
                                           {QStringLiteral("--user-prefs"), orcaHome_->filePath(QStringLiteral("prefs")),
                                            QStringLiteral("--debug-file"), orcaLog_->Path()},
                                           private_);
-        const auto started = [&] {
-            return orca_->state() != QProcess::Running
-                || orcaLog_->LinesFrom(from).filter(QStringLiteral("ORCA: Starting registry")).size() > 0;
-        };
+        // Orca 43 (Debian 12) says it starts its registry; from Orca 47 on,
+        // its loop of AT-SPI events.
+        static const QRegularExpression listening(QStringLiteral("ORCA: Starting (registry|Atspi main event loop)"));
+        const auto started
+            = [&] { return orca_->state() != QProcess::Running || orcaLog_->LinesFrom(from).indexOf(listening) >= 0; };
         if (!QTest::qWaitFor(started, OrcaWaitMs))
             return false;
         if (orca_->state() == QProcess::Running)
