@@ -200,7 +200,10 @@ void TOrcaMouseReviewTest::initTestCase()
     settings.close();
     orcaLog_ = std::make_unique<TOrcaDebugLog>();
     QVERIFY2(!orcaLog_->Path().isEmpty(), "no terminal for Orca's log");
+    // A start that fails keeps Orca's log too.
+    keepLog_ = true;
     QVERIFY2(StartOrca(), "Orca did not start");
+    keepLog_ = false;
 }
 
 // The points: the bar's colours and an entry slot over the rows,
