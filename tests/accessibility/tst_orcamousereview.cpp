@@ -109,8 +109,9 @@ bool TOrcaMouseReviewTest::StartOrca()
         // Orca 43 (Debian 12) says it starts its registry; from Orca 47 on,
         // its loop of AT-SPI events.
         static const QRegularExpression listening(QStringLiteral("ORCA: Starting (registry|Atspi main event loop)"));
-        const auto started
-            = [&] { return orca_->state() != QProcess::Running || orcaLog_->LinesFrom(from).indexOf(listening) >= 0; };
+        const auto started = [&] {
+            return orca_->state() != QProcess::Running || !orcaLog_->LinesFrom(from).filter(listening).isEmpty();
+        };
         if (!QTest::qWaitFor(started, OrcaWaitMs))
             return false;
         if (orca_->state() == QProcess::Running)
