@@ -20,21 +20,12 @@ namespace {
 
 constexpr int PixelSize = 12;
 
-enum class TPick { Asked, Condensed, Smaller };
+enum class TPick { Asked, SameSize, Smaller };
 
-// The face that the font system resolves `font` to, with its stretch.
-QFont Resolved(const QFont& font)
-{
-    const QFontInfo info(font);
-    QFont face(info.family());
-    face.setPixelSize(info.pixelSize());
-    face.setStretch(font.stretch());
-    return face;
-}
-
+// In the face that the font system gives for `font`, as the text box draws it.
 qreal WidestLine(const QTextDocument& text, const QFont& font)
 {
-    const QFontMetricsF metrics(Resolved(font));
+    const QFontMetricsF metrics(font.resolve(text.defaultFont()));
     qreal widest = 0;
     for (QTextBlock block = text.begin(); block.isValid(); block = block.next())
         widest = qMax(widest, metrics.horizontalAdvance(block.text()));
@@ -79,18 +70,22 @@ void THelpFontTest::fontForRoom_data()
     QTest::addColumn<QSizeF>("room");
     QTest::addColumn<TPick>("pick");
     const QFont asked = LayoutFont(TLayoutFace::NarrowSans, PixelSize);
-    QFont condensed = LayoutFont(TLayoutFace::MSSansSerif, PixelSize);
+    const QFont wide = LayoutFont(TLayoutFace::MSSansSerif, PixelSize);
+    QFont condensed = wide;
     condensed.setStretch(QFont::Condensed);
     const qreal margins = 2 * text_->documentMargin();
     const qreal askedWidth = WidestLine(*text_, asked) + margins;
-    const qreal askedHeight = Height(*text_, asked, askedWidth + 50);
+    const qreal wideWidth = WidestLine(*text_, wide) + margins;
+    const qreal askedHeight = Height(*text_, asked, askedWidth);
     const qreal tall = 10 * askedHeight;
     QTest::newRow("room to spare") << QSizeF(askedWidth + 50, askedHeight + 50) << TPick::Asked;
-    QTest::newRow("a pixel too narrow for the face as asked") << QSizeF(askedWidth - 1, tall) << TPick::Condensed;
-    QTest::newRow("a pixel too narrow for the face condensed")
+    QTest::newRow("a pixel too narrow for the face as asked") << QSizeF(askedWidth - 1, tall) << TPick::SameSize;
+    QTest::newRow("a pixel too narrow for the wide face condensed")
         << QSizeF(WidestLine(*text_, condensed) + margins - 1, tall) << TPick::Smaller;
-    QTest::newRow("a pixel too low for the face as asked")
-        << QSizeF(askedWidth + 50, askedHeight - 1) << TPick::Smaller;
+    // Condensing leaves the height as it is.
+    const qreal wider = qMax(askedWidth, wideWidth) + 50;
+    QTest::newRow("a pixel too low for either face at this size")
+        << QSizeF(wider, qMin(askedHeight, Height(*text_, wide, wider)) - 1) << TPick::Smaller;
     QTest::newRow("too small at any size") << QSizeF(20, 20) << TPick::Asked;
 }
 
@@ -106,17 +101,20 @@ void THelpFontTest::fontForRoom()
         return;
     }
     QVERIFY(font != asked);
-    if (pick == TPick::Condensed) {
+    const qreal lineWidth = room.width() - 2 * text_->documentMargin();
+    if (pick == TPick::SameSize) {
         QCOMPARE(QFontInfo(font).pixelSize(), PixelSize);
-        QVERIFY(font.stretch() >= QFont::Condensed && font.stretch() < QFont::Unstretched);
-        // No narrower than it must be: a step wider does not fit.
-        QFont wider = font;
-        wider.setStretch(font.stretch() + 1);
-        QVERIFY(WidestLine(*text_, wider) > room.width() - 2 * text_->documentMargin());
+        QVERIFY(font.stretch() >= QFont::Condensed && font.stretch() <= QFont::Unstretched);
+        // Condensed no further than it must be: a step wider does not fit.
+        if (font.stretch() < QFont::Unstretched) {
+            QFont wider = font;
+            wider.setStretch(font.stretch() + 1);
+            QVERIFY(WidestLine(*text_, wider) > lineWidth);
+        }
     } else {
         QVERIFY(QFontInfo(font).pixelSize() < PixelSize);
     }
-    QVERIFY(WidestLine(*text_, font) <= room.width() - 2 * text_->documentMargin());
+    QVERIFY(WidestLine(*text_, font) <= lineWidth);
     QVERIFY(Height(*text_, font, room.width()) <= room.height());
 }
 

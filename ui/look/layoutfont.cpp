@@ -66,19 +66,17 @@ QFont LayoutFont(TLayoutFace face, int pixelSize)
 QFont FittingLayoutFont(TLayoutFace face, int pixelSize, const QTextDocument& text, const QSizeF& room)
 {
     const QFont asked = LayoutFont(face, pixelSize);
-    if (Fits(text, asked, room))
-        return asked;
-    // The font system condenses a face that has no condensed cut itself.
-    QFont condensed = LayoutFont(WideFace(face), pixelSize);
-    for (int stretch = QFont::Unstretched - 1; stretch >= QFont::Condensed; --stretch) {
-        condensed.setStretch(stretch);
-        if (Fits(text, condensed, room))
-            return condensed;
-    }
-    for (int size = pixelSize - 1; size >= SmallestPixelSize; --size) {
-        condensed.setPixelSize(size);
-        if (Fits(text, condensed, room))
-            return condensed;
+    for (int size = pixelSize; size >= SmallestPixelSize; --size) {
+        const QFont font = LayoutFont(face, size);
+        if (Fits(text, font, room))
+            return font;
+        // The font system condenses a face that has no condensed cut itself.
+        QFont condensed = LayoutFont(WideFace(face), size);
+        for (int stretch = QFont::Unstretched; stretch >= QFont::Condensed; --stretch) {
+            condensed.setStretch(stretch);
+            if (Fits(text, condensed, room))
+                return condensed;
+        }
     }
     return asked;
 }

@@ -18,9 +18,10 @@ enum class TLayoutFace {
 QFont LayoutFont(TLayoutFace face, int pixelSize);
 
 // A font for `text`, written line by line for a box whose viewport is
-// `room`: the face as asked wherever each paragraph of the text shows on one
-// line in it and the whole text fits the box's height. Where it does not (a
-// system without the narrow face gives a wider one), the face it is a cut of
-// condensed no more than it must be, down to QFont::Condensed, and then
-// smaller at that stretch; the face as asked when nothing fits.
+// `room`, in which each paragraph of the text shows on one line and the whole
+// text fits the box's height: the face as asked wherever it fits. Where it
+// does not (a system without the narrow face gives a wider one), the face it
+// is a cut of, condensed no more than it must be, down to QFont::Condensed;
+// where neither fits at that size, the same a pixel smaller, and so on; the
+// face as asked when nothing fits.
 QFont FittingLayoutFont(TLayoutFace face, int pixelSize, const QTextDocument& text, const QSizeF& room);
