@@ -46,7 +46,7 @@ relations() {
 available() {
     local version
     for version in $(apt-cache policy "$1" 2>/dev/null | awk '/^ *(Installed|Candidate):/ && $2 != "(none)" { print $2 }'); do
-        if [ -z "$2" ] || dpkg --compare-versions "$version" "$2" "$3"; then
+        if [ -z "${2:-}" ] || dpkg --compare-versions "$version" "$2" "$3"; then
             return 0
         fi
     done
