@@ -20,6 +20,8 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace {
 
 QTextEdit* Texto(const TfHelp& help) { return help.findChild<QTextEdit*>(QStringLiteral("Texto")); }
@@ -79,9 +81,17 @@ void THelpLinesTest::initMain()
 
 void THelpLinesTest::initTestCase()
 {
-    // The faces are really gone, or this run shows nothing more than the other.
-    for (const QString& face : HiddenFaces())
-        QVERIFY2(!QFontDatabase::hasFamily(face.trimmed()), qPrintable(face + QStringLiteral(" is not hidden")));
+    // The faces are really gone, or this run shows nothing more than the
+    // other. (Listed as "Family [Foundry]" where two foundries have one.)
+    const QStringList families = QFontDatabase::families();
+    for (const QString& face : HiddenFaces()) {
+        const QString family = face.trimmed();
+        QVERIFY2(std::none_of(families.begin(), families.end(),
+                              [&](const QString& listed) {
+                                  return listed == family || listed.startsWith(family + QStringLiteral(" ["));
+                              }),
+                 qPrintable(family + QStringLiteral(" is not hidden")));
+    }
     help_ = std::make_unique<TfHelp>(nullptr);
     help_->show();
     QVERIFY(QTest::qWaitForWindowExposed(help_.get()));
