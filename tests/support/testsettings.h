@@ -28,6 +28,10 @@ inline constexpr TSetting WlClick{"TROVANA_TEST_WLCLICK", "TROVANA_WLCLICK"};
 // mapped (latewm), for tst_windowplaces.
 inline constexpr TSetting LateWm{"TROVANA_TEST_LATEWM", "TROVANA_LATEWM"};
 
+// Faces hidden from the font system for a run of tst_helplines, by family,
+// separated by commas: a system that lacks them.
+inline constexpr TSetting HelpHiddenFaces{"TROVANA_TEST_HELP_HIDDEN_FACES"};
+
 // Set by a person. The board's soak (tst_soak): the long run, the seed to
 // replay, the number of random events and of whole games.
 inline constexpr TSetting SoakFull{"TROVANA_TEST_SOAK_FULL", "TROVANA_SOAK_FULL"};
