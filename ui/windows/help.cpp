@@ -4,6 +4,7 @@
 #include "look/pictures.h"
 #include "look/windowicon.h"
 #include "ui_help.h"
+#include "widgets/hiddenselection.h"
 #include "windows/apptitle.h"
 #include "windowsystem/screencentre.h"
 
@@ -31,6 +32,7 @@ TfHelp::TfHelp(QWidget* owner)
     layout()->activate();
     ui->Texto->setFont(
         FittingLayoutFont(TLayoutFace::NarrowSans, 12, *ui->Texto->document(), ui->Texto->maximumViewportSize()));
+    new THiddenSelection(ui->Texto);
     // The only control: it has the focus whenever the window is active.
     ui->Texto->setFocus();
 }
