@@ -12,11 +12,18 @@
 // plain configuration gives no drawn bar. No graphics driver is mapped in
 // any of these.
 //
+// Sway sends its answer after the window's first frame, with the size the
+// window had before it, and again with every change of the rule: each time
+// the window is as large as it declared itself, grown by the bar or shrunk
+// by it, and the board's bottom (its lowest row, and the entry row over it)
+// is in view under the bar, or right under the window's top without one.
+//
 // The win message needs the hidden code, which only the sanitized test
 // program writes; without it the test says so and leaves that window out.
 // Set TROVANA_TEST_SAVE_PREFIX (for instance /tmp/trovana-) to keep the
 // pictures looked at.
 
+#include "boardcolours.h"
 #include "boardgeometry.h"
 #include "boardview.h"
 #include "drawntitlebarview.h"
@@ -35,6 +42,7 @@
 
 namespace {
 
+using namespace BoardView;
 using namespace DrawnTitleBarView;
 using RealProgram::ChangeWaitMs;
 using WaylandFacts::DrawnTitleBarHeight;
@@ -50,6 +58,35 @@ const QString EveryBarToTheProgram = QStringLiteral("for_window [title=\".*\"] b
 
 // The client area of a window under the drawn bar: its surface less the bar.
 QRect UnderTheBar(const QRect& surface) { return surface.adjusted(0, DrawnTitleBarHeight, 0, 0); }
+
+// What is wrong with a new game's board in `client`, the board's client
+// area on the screen: the bottom goes first where a window is cut short, so
+// the colour bar above row 1, the empty entry row over it and the row's
+// result holes are to be seen.
+QStringList BottomInView(const QImage& screen, const QRect& client)
+{
+    if (client.size() != Board::ClientSize)
+        return {QStringLiteral("the board's client area is %1x%2").arg(client.width()).arg(client.height())};
+    return Mismatches(screen.copy(client), ColourBarAbove(1) + EntryRowOver(1, AllSilver) + HolesOf(1, {SilverRgb}));
+}
+
+// What is wrong with the size of a window of fixed size on the screen: it is
+// the size the program declared for it last (the drawn bar's room included,
+// where it has one), as the Wayland trace shows.
+QStringList AsDeclared(const QByteArray& trace, const TSwaySession::TWindow& window)
+{
+    const auto limits = WaylandFacts::DeclaredLimits(trace, window.title);
+    if (!limits || limits->minimum != limits->maximum)
+        return {QStringLiteral("\"%1\" declared no fixed size").arg(window.title)};
+    if (window.content.size() != limits->minimum)
+        return {QStringLiteral("\"%1\" is %2x%3 on the screen, but declared %4x%5")
+                    .arg(window.title)
+                    .arg(window.content.width())
+                    .arg(window.content.height())
+                    .arg(limits->minimum.width())
+                    .arg(limits->minimum.height())};
+    return {};
+}
 
 void Keep(const QImage& screen, const QString& name)
 {
@@ -127,6 +164,25 @@ QStringList OneDrawnBar(const QImage& screen, const TSwaySession::TWindow& windo
     return wrong;
 }
 
+// The board under the drawn bar: one bar on the screen, the board whole
+// under it, the window as large as the program declared it.
+QStringList BoardUnderOneBar(const QImage& screen, const TSwaySession::TWindow& board, const QByteArray& trace)
+{
+    return OneDrawnBar(screen, board) + BottomInView(screen, UnderTheBar(board.content)) + AsDeclared(trace, board);
+}
+
+// The board without a drawn bar: none on the screen, the board whole from
+// the window's top, the window as large as the program declared it.
+QStringList BoardWithoutBar(const QImage& screen, const TSwaySession::TWindow& board, const QByteArray& trace)
+{
+    QStringList wrong = BottomInView(screen, board.content) + AsDeclared(trace, board);
+    if (!DrawnTitleBars(screen, NarrowestBar).isEmpty())
+        wrong << QStringLiteral("a drawn title bar on the screen");
+    return wrong;
+}
+
+const QStringList NoBoard{QStringLiteral("no board")};
+
 } // namespace
 
 class TWaylandTitleBarsTest : public QObject {
@@ -157,7 +213,7 @@ void TWaylandTitleBarsTest::everyWindowUnderTheRule()
     TTracedGame game(session);
     QVERIFY2(game.Start(), qPrintable(session.Error()));
 
-    const auto board = game.WaitForBoard(Board::ClientSize + QSize(0, DrawnTitleBarHeight));
+    auto board = game.WaitForBoard(Board::ClientSize + QSize(0, DrawnTitleBarHeight));
     QVERIFY2(board,
              qPrintable(QStringLiteral("no board with the drawn title bar; sway shows: ")
                         + session.Titles().join(QStringLiteral(", "))));
@@ -166,9 +222,13 @@ void TWaylandTitleBarsTest::everyWindowUnderTheRule()
     QVERIFY2(WaylandFacts::BufferSizes(game.Trace()).contains(RealProgram::SplashSize + QSize(0, DrawnTitleBarHeight)),
              "no buffer of the splash with its title bar");
     QImage seen;
-    QVERIFY_NOTHING_WRONG(WaitUntilSeen([&] { return session.Screenshot(); },
-                                        [&](const QImage& screen) { return OneDrawnBar(screen, *board); }, ChangeWaitMs,
-                                        seen, QStringLiteral("titlebars-board")));
+    QVERIFY_NOTHING_WRONG(WaitUntilSeen(
+        [&] {
+            board = session.Window(BoardTitle);
+            return session.Screenshot();
+        },
+        [&](const QImage& screen) { return board ? BoardUnderOneBar(screen, *board, game.Trace()) : NoBoard; },
+        ChangeWaitMs, seen, QStringLiteral("titlebars-board")));
     Keep(seen, QStringLiteral("board"));
     const QRect client = UnderTheBar(board->content);
 
@@ -182,7 +242,8 @@ void TWaylandTitleBarsTest::everyWindowUnderTheRule()
             return session.Screenshot();
         },
         [&](const QImage& screen) {
-            return help ? OwnTitleBarAbove(screen, UnderTheBar(help->content)) : QStringList{QStringLiteral("no help")};
+            return help ? OwnTitleBarAbove(screen, UnderTheBar(help->content)) + AsDeclared(game.Trace(), *help)
+                        : QStringList{QStringLiteral("no help")};
         },
         ChangeWaitMs, seen, QStringLiteral("titlebars-help")));
     QCOMPARE(help->swayTitleBar, 0);
@@ -214,7 +275,7 @@ void TWaylandTitleBarsTest::everyWindowUnderTheRule()
                 return session.Screenshot();
             },
             [&](const QImage& screen) {
-                return box ? OwnTitleBarAbove(screen, UnderTheBar(box->content))
+                return box ? OwnTitleBarAbove(screen, UnderTheBar(box->content)) + AsDeclared(game.Trace(), *box)
                            : QStringList{QStringLiteral("no win message")};
             },
             ChangeWaitMs, seen, QStringLiteral("titlebars-win")));
@@ -263,14 +324,14 @@ void TWaylandTitleBarsTest::ruleGivenWhileTheGameRuns()
     auto board = game.WaitForBoard(Board::ClientSize);
     QVERIFY2(board, "no board without a drawn title bar");
     QImage seen;
-    QVERIFY_NOTHING_WRONG(
-        WaitUntilSeen([&] { return session.Screenshot(); },
-                      [&](const QImage& screen) {
-                          return DrawnTitleBars(screen, NarrowestBar).isEmpty()
-                              ? BoardView::Mismatches(screen.copy(board->content), BoardView::ColourBarAbove(1))
-                              : QStringList{QStringLiteral("a drawn title bar where sway draws them")};
-                      },
-                      ChangeWaitMs, seen, QStringLiteral("titlebars-plain")));
+    const auto shownBoard = [&] {
+        board = session.Window(BoardTitle);
+        return session.Screenshot();
+    };
+    QVERIFY_NOTHING_WRONG(WaitUntilSeen(
+        shownBoard,
+        [&](const QImage& screen) { return board ? BoardWithoutBar(screen, *board, game.Trace()) : NoBoard; },
+        ChangeWaitMs, seen, QStringLiteral("titlebars-plain")));
     Keep(seen, QStringLiteral("plain"));
 
     // The rule given: the board gains the drawn bar.
@@ -278,9 +339,10 @@ void TWaylandTitleBarsTest::ruleGivenWhileTheGameRuns()
     QVERIFY(session.Run(QStringLiteral("swaymsg"), {boardRule + QStringLiteral("csd")}));
     board = game.WaitForBoard(Board::ClientSize + QSize(0, DrawnTitleBarHeight), neverTwo);
     QVERIFY2(board, "the board did not gain the drawn title bar");
-    QVERIFY_NOTHING_WRONG(WaitUntilSeen([&] { return session.Screenshot(); },
-                                        [&](const QImage& screen) { return OneDrawnBar(screen, *board); }, ChangeWaitMs,
-                                        seen, QStringLiteral("titlebars-gained")));
+    QVERIFY_NOTHING_WRONG(WaitUntilSeen(
+        shownBoard,
+        [&](const QImage& screen) { return board ? BoardUnderOneBar(screen, *board, game.Trace()) : NoBoard; },
+        ChangeWaitMs, seen, QStringLiteral("titlebars-gained")));
     Keep(seen, QStringLiteral("gained"));
 
     // Taken back: sway's own bar, and the drawn one gone.
@@ -291,13 +353,9 @@ void TWaylandTitleBarsTest::ruleGivenWhileTheGameRuns()
     QVERIFY_NOTHING_WRONG(WaitUntilSeen(
         [&] {
             neverTwo();
-            return session.Screenshot();
+            return shownBoard();
         },
-        [&](const QImage& screen) {
-            return DrawnTitleBars(screen, NarrowestBar).isEmpty()
-                ? QStringList()
-                : QStringList{QStringLiteral("a drawn title bar under sway's")};
-        },
+        [&](const QImage& screen) { return board ? BoardWithoutBar(screen, *board, game.Trace()) : NoBoard; },
         ChangeWaitMs, seen, QStringLiteral("titlebars-lost")));
     Keep(seen, QStringLiteral("lost"));
     QVERIFY_NOTHING_WRONG(twoBars);
