@@ -22,8 +22,8 @@ public:
 
     // Whether Qt's connection offers the protocol at all.
     static bool Offered();
-    // Keeps Qt from asking for a window about to be shown: called as it is
-    // shown, before Qt makes its Wayland surface.
+    // Keeps Qt from asking for a window about to be shown, for as long as it
+    // is shown: called as it is shown, before Qt makes its Wayland surface.
     static void PrepareToAsk(QWindow* window);
     // Asks for the window that Qt has made the surface of since, and hands
     // the listener each answer, from Qt's own reading of the connection;

@@ -3,8 +3,24 @@
 #include "windowsystem/decorationanswer.h"
 #include "windowsystem/drawntitlebar.h"
 
+#include <QEvent>
 #include <QWidget>
 #include <QWindow>
+
+// A compositor may send its answer with a size for the window, the size it
+// knew before the answer: sway does when a rule changes who draws the title
+// bar of a window it has shown. Qt's Wayland client up to 6.4 bounded every
+// size it gave a window, the compositor's included, by the window's minimum
+// and maximum size, and so kept the size that the bar had made; from 6.8 on
+// (and in 6.11) it takes the compositor's size as it comes, and a window of
+// fixed size would lose its bottom to the bar, or keep a strip where the bar
+// was. The window itself holds to its limits instead, whatever Qt does: the
+// size it gets is bounded as Qt's widgets bound every size they are given,
+// and a size outside its limits is put right at once, in the same resize,
+// before anything is painted at it. The compositor then has the window's
+// own size with its next frame, as xdg-shell lets a window that is neither
+// maximised, full screen nor tiled choose; a fixed-size window is none of
+// these.
 
 TDecorationFollower::TDecorationFollower(QWidget* window, const QString& closeName)
     : QObject(window),
@@ -12,6 +28,7 @@ TDecorationFollower::TDecorationFollower(QWidget* window, const QString& closeNa
       closeName_(closeName)
 {
     setObjectName(QStringLiteral("decorationFollower"));
+    window->installEventFilter(this);
 }
 
 TDecorationFollower::~TDecorationFollower() = default;
@@ -19,6 +36,21 @@ TDecorationFollower::~TDecorationFollower() = default;
 TDecorationFollower* TDecorationFollower::Of(const QWidget& window)
 {
     return window.findChild<TDecorationFollower*>(QStringLiteral("decorationFollower"), Qt::FindDirectChildrenOnly);
+}
+
+bool TDecorationFollower::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window_ && event->type() == QEvent::Resize)
+        KeepWithinLimits();
+    return false;
+}
+
+void TDecorationFollower::KeepWithinLimits()
+{
+    const QSize size = window_->size();
+    const QSize bounded = size.expandedTo(window_->minimumSize()).boundedTo(window_->maximumSize());
+    if (bounded != size)
+        window_->resize(bounded);
 }
 
 void TDecorationFollower::Showing()
