@@ -15,8 +15,9 @@
 // makes none for a window that is frameless at that moment, and the protocol
 // allows one object per window. So PrepareToAsk marks the window frameless
 // for Qt alone (the widget keeps its own flags), and Ask, run before the
-// window's first buffer as the protocol wants, asks itself, on Qt's
-// connection and the window's xdg_toplevel (waylandhandles.h).
+// window's first buffer as the protocol wants (decorationfollower.cpp says
+// when), asks itself, on Qt's connection and the window's xdg_toplevel
+// (waylandhandles.h).
 //
 // The mark stays on Qt's window while the window is shown. Qt 6.4 and 6.8
 // make the object only with the surface; Qt 6.11 makes one as well whenever

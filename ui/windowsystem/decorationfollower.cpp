@@ -42,6 +42,10 @@ bool TDecorationFollower::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_ && event->type() == QEvent::Resize)
         KeepWithinLimits();
+    // The window's first paint follows its first expose at once: the
+    // question goes first, if it has not gone yet.
+    else if (event->type() == QEvent::Expose && asking_ && watched == window_->windowHandle())
+        Ask();
     return false;
 }
 
@@ -58,28 +62,38 @@ void TDecorationFollower::Showing()
     QWindow* handle = window_->windowHandle();
     // A window shown again without being hidden (restored from a minimised
     // state) keeps its surface, and its question stands.
-    if (!handle || answer_ || !TDecorationAnswer::Offered())
+    if (!handle || answer_ || asking_ || !TDecorationAnswer::Offered())
         return;
     TDecorationAnswer::PrepareToAsk(handle);
+    asking_ = true;
     // Qt destroys the window's surface as it hides it: the question goes
     // first, as the protocol wants.
     connect(handle, &QWindow::visibleChanged, this, &TDecorationFollower::VisibleChanged, Qt::UniqueConnection);
-    // Qt makes the surface as the showing goes on, and reads the
-    // compositor's first configure in the message loop: asked in between.
+    // Qt makes the surface as the showing goes on. Asked as soon as the
+    // message loop runs, the compositor answers with its first configure,
+    // and the window's first frame has the title bar it is to have. But Qt
+    // may read that configure first and paint the window at once (Qt 6.11
+    // does, on its expose): the question then goes as Qt exposes the
+    // window, before the paint, as the protocol wants, and the answer comes
+    // with a later configure.
+    handle->installEventFilter(this);
     QMetaObject::invokeMethod(this, &TDecorationFollower::Ask, Qt::QueuedConnection);
 }
 
 void TDecorationFollower::VisibleChanged(bool visible)
 {
-    if (!visible)
+    if (!visible) {
         answer_.reset();
+        asking_ = false;
+    }
 }
 
 void TDecorationFollower::Ask()
 {
     QWindow* handle = window_->windowHandle();
-    if (!handle || !handle->isVisible())
+    if (!asking_ || !handle || !handle->isVisible())
         return;
+    asking_ = false;
     // Each answer is followed in the message loop, not inside Qt's reading
     // of the connection.
     answer_ = TDecorationAnswer::Ask(handle, [this](bool programDraws) {

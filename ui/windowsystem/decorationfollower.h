@@ -51,4 +51,6 @@ private:
     QWidget* window_;
     QString closeName_;
     std::unique_ptr<TDecorationAnswer> answer_;
+    // Shown, and the compositor not asked yet.
+    bool asking_ = false;
 };
