@@ -35,6 +35,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -183,6 +184,23 @@ QStringList BoardWithoutBar(const QImage& screen, const TSwaySession::TWindow& b
 
 const QStringList NoBoard{QStringLiteral("no board")};
 
+// Whether the Wayland trace shows a frame (a surface's commit) after the
+// compositor's last answer, and that answer was that it draws the title bar.
+bool DrewSinceServerSideAnswer(const QByteArray& trace)
+{
+    static const QRegularExpression answer(
+        QStringLiteral("zxdg_toplevel_decoration_v1[@#]\\d+\\.configure\\((\\d)\\)"));
+    const QString text = QString::fromLatin1(trace);
+    qsizetype last = -1;
+    QString mode;
+    for (auto match = answer.globalMatch(text); match.hasNext();) {
+        const auto found = match.next();
+        last = found.capturedEnd();
+        mode = found.captured(1);
+    }
+    return last >= 0 && mode == QLatin1String("2") && text.indexOf(QLatin1String(".commit()"), last) >= 0;
+}
+
 } // namespace
 
 class TWaylandTitleBarsTest : public QObject {
@@ -311,14 +329,26 @@ void TWaylandTitleBarsTest::ruleGivenWhileTheGameRuns()
     // Plain: sway draws the title bars (none, as the session is set up), the
     // program none.
     QStringList twoBars;
-    const auto neverTwo = [&] {
+    // Sway may show its own bar around the program's last frame before the
+    // program has its answer (sway 1.12 does): two bars count once the
+    // program has drawn a frame since it heard that sway draws the bar.
+    const auto twoShown = [&] {
         const auto board = session.Window(BoardTitle);
-        if (board && board->swayTitleBar > 0) {
-            const QImage screen = session.Screenshot();
-            if (!DrawnTitleBars(screen, NarrowestBar).isEmpty()) {
-                twoBars << QStringLiteral("sway's title bar and a drawn one at once");
-                Keep(screen, QStringLiteral("two-bars"));
-            }
+        if (!board || board->swayTitleBar == 0)
+            return QImage();
+        const QImage screen = session.Screenshot();
+        return DrawnTitleBars(screen, NarrowestBar).isEmpty() ? QImage() : screen;
+    };
+    const auto neverTwo = [&] {
+        if (twoShown().isNull())
+            return;
+        if (!QTest::qWaitFor([&] { return DrewSinceServerSideAnswer(game.Trace()); }, ChangeWaitMs)) {
+            twoBars << QStringLiteral("the program drew no frame after sway's answer");
+            return;
+        }
+        if (const QImage screen = twoShown(); !screen.isNull()) {
+            twoBars << QStringLiteral("sway's title bar and a drawn one at once");
+            Keep(screen, QStringLiteral("two-bars"));
         }
     };
     auto board = game.WaitForBoard(Board::ClientSize);
