@@ -82,10 +82,14 @@ bool TCompositorSession::Prepare(std::initializer_list<const char*> tools, TXWay
 QProcessEnvironment TCompositorSession::Environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // QT_QTESTLIB_RUNNING is Qt Test's mark for the test itself: a program
+    // started with it on Qt 6.11's Wayland platform commits a blank buffer
+    // at each expose of a window, and a dialog then shows black where it
+    // was not painted again.
     for (const char* name :
          {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SWAYSOCK", "XDG_SESSION_TYPE", "DBUS_SESSION_BUS_ADDRESS",
           "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
-          "QT_WAYLAND_DISABLE_WINDOWDECORATION"})
+          "QT_WAYLAND_DISABLE_WINDOWDECORATION", "QT_QTESTLIB_RUNNING"})
         env.remove(QLatin1String(name));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir_);
     env.insert(QStringLiteral("HOME"), homeDir_);
