@@ -44,6 +44,9 @@ deb="${packages[0]}"
 summary="$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log")"
 [[ "$summary" == "100% tests passed, 0 tests failed out of "* ]] ||
     fail "the package's build did not run its tests, or some failed: ${summary:-no test summary}"
+# None of them skipped.
+bash "$source_dir/scripts/tests-not-run.sh" "$log" "$(echo "$work"/trovana/obj-*/Testing/Temporary/LastTest.log)" ||
+    fail "the package's build left tests out (named above)"
 ran() { grep -qE "^ *[0-9]+/[0-9]+ Test +#[0-9]+: $1 " "$log"; }
 ran tst_rules_scoring || fail "the package's build skipped the rules tests"
 ran tst_boardplay || fail "the package's build skipped the offscreen board tests"

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 #include <QSize>
 #include <QString>
+
+#include <optional>
 
 // What tests of the real program on Wayland look for in it.
 namespace WaylandFacts {
@@ -30,6 +33,45 @@ inline QList<QSize> BufferSizes(const QByteArray& trace)
         sizes << QSize(found.captured(1).toInt(), found.captured(2).toInt());
     }
     return sizes;
+}
+
+// The size limits a client last declared for its newest window of this
+// caption (xdg_toplevel.set_min_size and set_max_size), read from its
+// WAYLAND_DEBUG=client trace; nothing when it has no such window.
+struct TDeclaredLimits {
+    QSize minimum;
+    QSize maximum;
+};
+inline std::optional<TDeclaredLimits> DeclaredLimits(const QByteArray& trace, const QString& caption)
+{
+    static const QRegularExpression made(QStringLiteral("get_toplevel\\(new id xdg_toplevel[@#](\\d+)\\)"));
+    static const QRegularExpression limit(
+        QStringLiteral("-> xdg_toplevel[@#](\\d+)\\.set_(min|max)_size\\((\\d+), (\\d+)\\)"));
+    static const QRegularExpression titled(QStringLiteral("-> xdg_toplevel[@#](\\d+)\\.set_title\\(\"(.*)\"\\)"));
+    struct TWindow {
+        QString caption;
+        TDeclaredLimits limits;
+    };
+    // By object id, which a later window may take over.
+    QHash<int, TWindow> windows;
+    int newest = -1; // the window last given the caption
+    for (const QByteArray& line : trace.split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        if (const auto found = made.match(text); found.hasMatch()) {
+            windows.insert(found.captured(1).toInt(), {});
+        } else if (const auto found = limit.match(text); found.hasMatch()) {
+            TWindow& window = windows[found.captured(1).toInt()];
+            const QSize size(found.captured(3).toInt(), found.captured(4).toInt());
+            (found.captured(2) == QLatin1String("min") ? window.limits.minimum : window.limits.maximum) = size;
+        } else if (const auto found = titled.match(text); found.hasMatch()) {
+            windows[found.captured(1).toInt()].caption = found.captured(2);
+            if (found.captured(2) == caption)
+                newest = found.captured(1).toInt();
+        }
+    }
+    if (newest < 0 || windows.value(newest).caption != caption)
+        return std::nullopt;
+    return windows.value(newest).limits;
 }
 
 // Where the trace first shows a surface given this caption, or -1.
