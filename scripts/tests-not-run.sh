@@ -24,7 +24,7 @@ mapfile -t not_run < <(sed -n '/^The following tests did not run:$/,/^$/ s/^[[:s
 echo "The suite ran short: ${#not_run[@]} test(s) did not run." >&2
 for entry in "${not_run[@]}"; do
     echo "  $entry" >&2
-    [ -n "$log" ] && [ -f "$log" ] || continue
+    if [ -z "$log" ] || [ ! -f "$log" ]; then continue; fi
     # The test's own output in the log, between "N/M Test: NAME" and its end.
     awk -v name="${entry% (*}" '
         /^[0-9]+\/[0-9]+ Test: / { inside = substr($0, index($0, "Test: ") + 6) == name }
