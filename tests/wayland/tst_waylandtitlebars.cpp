@@ -19,7 +19,9 @@
 // is in view under the bar, or right under the window's top without one.
 //
 // The win message needs the hidden code, which only the sanitized test
-// program writes; without it the test says so and leaves that window out.
+// program writes; the test built against the game as it ships says so and
+// leaves that window out, the one built against the sanitized game fails
+// without it.
 // Set TROVANA_TEST_SAVE_PREFIX (for instance /tmp/trovana-) to keep the
 // pictures looked at.
 
@@ -271,8 +273,15 @@ void TWaylandTitleBarsTest::everyWindowUnderTheRule()
 
     // A win at the first try, and its message under its own drawn bar.
     std::optional<std::array<int, 4>> secret;
+#ifdef TROVANA_TEST_PROGRAM_WRITES_CODE
+    constexpr bool writesCode = true;
+#else
+    constexpr bool writesCode = false;
+#endif
     const bool logged = QTest::qWaitFor(
-        [&] { return (secret = RealProgram::LastHiddenCode(QString::fromLocal8Bit(game.Trace()))).has_value(); }, 2000);
+        [&] { return (secret = RealProgram::LastHiddenCode(QString::fromLocal8Bit(game.Trace()))).has_value(); },
+        writesCode ? ChangeWaitMs : 2000);
+    QVERIFY2(logged || !writesCode, "the sanitized program wrote no hidden code");
     if (logged) {
         for (int slot = 1; slot <= Board::SlotCount; ++slot) {
             QVERIFY(session.Click(client.topLeft() + Board::Middle(Board::EntrySlot(1, slot))));
