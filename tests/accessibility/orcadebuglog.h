@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,12 @@ public:
     // The lines written so far, from the one numbered `first` (from 0).
     QStringList LinesFrom(int first) const;
     int LineCount() const;
+    // Orca's review of the pointer resting at a point, from the line
+    // numbered `first` on: the lines from the one that names the object Orca
+    // found there to the end of that review; empty until all of it is
+    // written. `screen` is the point on the screen, `window` the same point
+    // in the window under it.
+    QStringList ReviewAt(int first, QPoint screen, QPoint window) const;
 
 private:
     void ReadUntilStopped();
