@@ -73,9 +73,17 @@ int TOrcaDebugLog::LineCount() const
     return int(lines_.size());
 }
 
+bool TOrcaDebugLog::Listening(int first) const
+{
+    // Orca 43 says it starts its registry; from Orca 47 on, its loop of
+    // AT-SPI events.
+    static const QRegularExpression listening(QStringLiteral("ORCA: Starting (registry|Atspi main event loop)"));
+    return !LinesFrom(first).filter(listening).isEmpty();
+}
+
 QStringList TOrcaDebugLog::ReviewAt(int first, QPoint screen, QPoint window) const
 {
-    // The one place that knows how Orca's releases log a review. Orca 43
+    // How Orca's releases log a review. Orca 43
     // names the point on the screen: "MOUSE REVIEW: Object at (x, y) is ...".
     // Orca 48 names it in the window it found there, the window first:
     // "MOUSE REVIEW: Object in [frame: '...'] at (x, y) is ...", and Orca 51
@@ -100,4 +108,19 @@ QStringList TOrcaDebugLog::ReviewAt(int first, QPoint screen, QPoint window) con
             return lines.mid(start, i - start);
     }
     return {};
+}
+
+QString TOrcaDebugLog::LastSpoken(const QStringList& lines)
+{
+    // What Orca speaks, as its releases log it: Orca 43 "SPEECH OUTPUT:
+    // 'text'", with " voice=..." at times; Orca 48 "SPEECH OUTPUT: 'text'
+    // {'established': False}"; Orca 51 the same without the space.
+    static const QRegularExpression spoken(QStringLiteral("SPEECH OUTPUT: '(.*?)'( ?\\{| voice=|$)"));
+    QString last;
+    for (const QString& line : lines) {
+        const auto match = spoken.match(line);
+        if (match.hasMatch())
+            last = match.captured(1);
+    }
+    return last;
 }

@@ -61,14 +61,6 @@ constexpr const char* OrcaSettings = R"({
 })";
 constexpr const char* OrcaGSettings = "[org/gnome/orca/default/mouse-review]\nenabled=true\n";
 
-// The text of a "SPEECH OUTPUT: '...'" line of Orca's log.
-QString SpokenText(const QString& line)
-{
-    static const QRegularExpression spoken(QStringLiteral("SPEECH OUTPUT: '(.*?)'(\\{| voice=|$)"));
-    const auto match = spoken.match(line);
-    return match.hasMatch() ? match.captured(1) : QString();
-}
-
 // The desktop this Orca needs to find the board under the pointer. Orca up
 // to 49, and any Orca on at-spi2-core before 2.60, asks the window manager
 // (Wnck, through its list of windows): the board runs under one. Orca 50 and
@@ -165,12 +157,7 @@ bool TOrcaMouseReviewTest::StartOrca()
         const int from = orcaLog_->LineCount();
         orca_ = desktop_->Session().Start(QStringLiteral("orca"), {QStringLiteral("--debug-file"), orcaLog_->Path()},
                                           private_);
-        // Orca 43 (Debian 12) says it starts its registry; from Orca 47 on,
-        // its loop of AT-SPI events.
-        static const QRegularExpression listening(QStringLiteral("ORCA: Starting (registry|Atspi main event loop)"));
-        const auto started = [&] {
-            return orca_->state() != QProcess::Running || !orcaLog_->LinesFrom(from).filter(listening).isEmpty();
-        };
+        const auto started = [&] { return orca_->state() != QProcess::Running || orcaLog_->Listening(from); };
         if (!QTest::qWaitFor(started, int(qMin<qint64>(OrcaWaitMs, budget.remainingTime()))))
             return false;
         if (orca_->state() == QProcess::Running)
@@ -218,12 +205,8 @@ QString TOrcaMouseReviewTest::SpokenAt(QPoint client)
         };
         if (!QTest::qWaitFor(reviewed, int(qMin<qint64>(NudgeWaitMs, deadline.remainingTime()))))
             continue;
-        QString last = QStringLiteral("(silent)");
-        for (const QString& line : std::as_const(review)) {
-            if (line.contains(QLatin1String("SPEECH OUTPUT: '")))
-                last = SpokenText(line);
-        }
-        return last;
+        const QString spoken = TOrcaDebugLog::LastSpoken(review);
+        return spoken.isNull() ? QStringLiteral("(silent)") : spoken;
     }
     return QStringLiteral("(Orca did not review the pointer)");
 }
