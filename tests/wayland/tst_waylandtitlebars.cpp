@@ -316,6 +316,7 @@ void TWaylandTitleBarsTest::everyWindowUnderTheRule()
     }
 
     QVERIFY_NOTHING_WRONG(GraphicsDriversMapped(game.Process().processId()));
+    QVERIFY_NOTHING_WRONG(WaylandFacts::DecorationQuestionFaults(game.Trace()));
     // The board's close box ends the program.
     QVERIFY(
         session.Click(CloseBoxOf(QRect(board->content.topLeft(), QSize(board->content.width(), DrawnTitleBarHeight)))));
@@ -399,6 +400,7 @@ void TWaylandTitleBarsTest::ruleGivenWhileTheGameRuns()
     Keep(seen, QStringLiteral("lost"));
     QVERIFY_NOTHING_WRONG(twoBars);
     QVERIFY_NOTHING_WRONG(GraphicsDriversMapped(game.Process().processId()));
+    QVERIFY_NOTHING_WRONG(WaylandFacts::DecorationQuestionFaults(game.Trace()));
 }
 
 QTEST_GUILESS_MAIN(TWaylandTitleBarsTest)
