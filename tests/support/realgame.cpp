@@ -47,6 +47,19 @@ bool TRealGame::CloseBoardAndPressAtOnce(QPoint client, int pressLeadMs) const
     return true;
 }
 
+bool TRealGame::Send(const QList<TInput>& inputs) const
+{
+    for (const TInput& input : inputs) {
+        if (!(input.Chord.isEmpty() ? Press(input.Client) : Keys(input.Chord)))
+            return false;
+        // A letter's button shows pressed for a moment before its click; a
+        // player's next input comes after it.
+        if (!input.Chord.isEmpty())
+            QTest::qWait(150);
+    }
+    return true;
+}
+
 bool TRealGame::BoardShown() const { return Windows(RealProgram::BoardCaption).contains(board_); }
 
 bool TRealGame::EndsWithoutBoard()
