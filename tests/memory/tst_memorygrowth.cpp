@@ -7,8 +7,10 @@
 // It fails on a clear linear growth only: the private memory's least-squares
 // line over the rounds after the warm-up rising by more than a kibibyte a
 // round, and the last reading above the first by more than half of what that
-// line would give. A renewed accessible object that left its widget watched
-// by Qt's cache cost about 4 KiB a round.
+// line would give. Faults it catches: accessible objects renewed without
+// ending Qt's cache's watch on their widgets (about 7 KiB a round with the
+// bridge on), a window icon built anew for every help window (about 2 KiB a
+// round, bridge or not).
 #include "atspitree.h"
 #include "memorysoak.h"
 #include "realprogram.h"

@@ -14,7 +14,8 @@ TSessionBuses::TSessionBuses(const TCompositorSession& session)
     sessionBus_
         = session.Start(QStringLiteral("dbus-daemon"),
                         {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    if (!QTest::qWaitFor([this] { return sessionBus_->canReadLine() || sessionBus_->state() != QProcess::Running; },
+    sessionBus_->waitForStarted(StartMs);
+    if (!QTest::qWaitFor([this] { return sessionBus_->canReadLine() || sessionBus_->state() == QProcess::NotRunning; },
                          StartMs)
         || !sessionBus_->canReadLine()) {
         error_ = QStringLiteral("the session bus did not start: ")
