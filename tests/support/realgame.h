@@ -60,7 +60,7 @@ public:
     // Keys().
     virtual bool Send(const QList<TInput>& inputs) const;
 
-    // The program's windows with this caption, shown now.
+    // The program's windows with this caption, in any case, shown now.
     virtual QList<qulonglong> Windows(const QString& caption) const = 0;
     // Asks the display to close a window, as its close button does (on X
     // that takes a window manager).
