@@ -181,26 +181,31 @@ bool TMemorySoak::WinningRound()
         const TCode guess = candidates.at(int(random_() % quint32(candidates.size())));
         if (!game_.Send(Try(row, guess, row % 2 == 0, true)))
             return Fail(QStringLiteral("the input could not be sent"));
-        // The marks and the next row; four black marks, and the win message
-        // comes.
-        std::optional<int> shown;
+        // The win message, or the marks and the next row, the board still
+        // for a moment (marks are painted one by one; the message comes after
+        // the last).
+        const int next = row == RowCount ? 0 : row + 1;
+        const auto won = [this] { return !game_.WindowsOverBoard().isEmpty(); };
         QImage view;
+        bool settled = false;
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < ChangeWaitMs) {
+        while (!settled && !won() && clock.elapsed() < ChangeWaitMs) {
             view = game_.View();
-            shown = BoardView::CurrentRow(view);
-            if (shown == (row == RowCount ? 0 : row + 1) || BoardView::CountHoles(view, row, BlackRgb) == SlotCount)
-                break;
-            QTest::qWait(50);
+            if (BoardView::CurrentRow(view) == next) {
+                QTest::qWait(200);
+                settled = !won() && game_.View() == view;
+            } else {
+                QTest::qWait(50);
+            }
         }
-        if (BoardView::CountHoles(view, row, BlackRgb) == SlotCount) {
+        if (won() || BoardView::CountHoles(view, row, BlackRgb) == SlotCount) {
             if (!game_.CloseWinMessageAndStartAgain() || SettledRow(1) != 1)
                 return Fail(QStringLiteral("no win message came, or it did not close, or no new game came"));
             ++wins_;
             return true;
         }
-        if (shown != (row == RowCount ? 0 : row + 1))
+        if (!settled)
             return Fail(QStringLiteral("try %1 of a game played to its win did not go in").arg(row));
         const TMarkCount marks{BoardView::CountHoles(view, row, BlackRgb), BoardView::CountHoles(view, row, WhiteRgb)};
         candidates.removeIf([&](const TCode& code) { return ReferenceMarkCount(guess, code) != marks; });
