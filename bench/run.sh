@@ -81,6 +81,7 @@ for display in x11 sway; do
         echo "== memory over $memory_rounds rounds on $display, accessibility bridge $bridge; load: $(cut -d' ' -f1-3 /proc/loadavg)"
         TROVANA_TEST_WLCLICK=build-bench/tests/support/wayland/wlclick dbus-run-session -- \
             build-bench/bench/memory/memorybench "$display" "$bridge" build-bench/app/trovana "$memory_rounds" 100 |
-            awk '/^ +[0-9]+ +[0-9]+ +[0-9]+$/ && $1 % 500 != 0 { next } { print }'
+            awk '/^ +[0-9]+ +[0-9]+ +[0-9]+$/ && $1 % 500 != 0 { next } { print }' ||
+            echo "(that run failed; what it said is above)"
     done
 done 2> >(grep -v -e XDG_RUNTIME_DIR -e _XSERVTrans -e 'fd limit' >&2)
