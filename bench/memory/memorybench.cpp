@@ -115,6 +115,8 @@ int main(int argc, char** argv)
         }
         TXGame game(session);
         const int status = Play(game, program, environment, rounds, warmUp, winEvery);
+        // The game first: the accessibility bus ends with the clients it has.
+        game.Kill();
         EndProcesses({bus.get(), windowManager.get()});
         return status;
     }

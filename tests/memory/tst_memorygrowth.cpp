@@ -12,11 +12,13 @@
 // bridge on), a window icon built anew for every help window (about 2 KiB a
 // round, bridge or not).
 #include "atspitree.h"
+#include "endprocesses.h"
 #include "memorysoak.h"
 #include "realprogram.h"
 #include "xgame.h"
 #include "xsession.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -58,6 +60,11 @@ void TMemoryGrowthTest::noGrowth()
         environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     }
     TXGame game(session);
+    // The game first: the accessibility bus ends with the clients it has.
+    const auto end = qScopeGuard([&] {
+        game.Kill();
+        EndProcesses({bus.get(), windowManager.get()});
+    });
     QVERIFY2(game.Start(RealProgram::Executable(), environment), qPrintable(game.Error()));
 
     TMemorySoak::TSettings settings;
