@@ -108,11 +108,12 @@ static_assert(BesideWeston.x() < RealProgram::ScreenSize.width()
 
 // Weston's X11 back end moves its pointer by the steps the X server's
 // pointer takes inside weston's window, held to weston's screen, and puts
-// it where the X pointer is only when that pointer enters the window. Its
-// pointer can start elsewhere and, once held at an edge, stays off by as
-// much (the press then lands on weston's background): so the pointer
-// leaves the window and enters it again on the point, and the button is
-// pressed once the game hears of the pointer.
+// it where the X pointer is only when that pointer enters the window. The
+// X pointer is inside the window as it appears, and weston's pointer may
+// start in the screen's corner instead: it then stays off by as much, and
+// presses land on weston's background. So the pointer leaves the window
+// and enters it again on the point, and the button is pressed once the
+// game hears of the pointer.
 bool Press(const TXSession& host, TTracedGame& game, QPoint at)
 {
     const auto moveTo = [&](QPoint to) {
