@@ -128,7 +128,8 @@ bool Press(const TXSession& host, TTracedGame& game, QPoint at)
         const qsizetype heard = game.trace.size();
         if (!moveTo(BesideWeston) || !moveTo(at))
             return false;
-        if (game.WaitForTrace([&](const QByteArray& trace) { return trace.indexOf("wl_pointer@", heard) >= 0; }, 2000))
+        if (game.WaitForTrace([&](const QByteArray& trace) { return WaylandFacts::PointerHeardFrom(trace, heard); },
+                              2000))
             return host.Click(at);
     }
     return false;
