@@ -38,17 +38,6 @@ using WaylandFacts::DrawnTitleBarHeight;
 
 using namespace DrawnTitleBarView;
 
-// Weston's X11 back end learns where the pointer is from the X server's
-// motion events only, and may miss the first: the pointer moves beside the
-// point and then onto it before it presses, so that weston sees it arrive.
-bool Press(const TXSession& host, QPoint at)
-{
-    const QPoint beside = at + QPoint(3, 3);
-    return host.Run(QStringLiteral("xdotool"),
-                    {QStringLiteral("mousemove"), QString::number(beside.x()), QString::number(beside.y())})
-        && host.Click(at);
-}
-
 // Where the board's client area lies on the screen, found by its colour bar
 // over row 1: weston puts a window where it likes, and XWayland does not
 // always learn the place.
@@ -108,6 +97,42 @@ TTracedGame StartTraced(const TWestonSession& session)
 QImage AtScaleOne(const QImage& screen, int scale)
 {
     return scale == 1 ? screen : screen.scaled(screen.size() / scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+// Weston's screen, a window at the top left corner of the host's larger
+// one, and a point of the host's screen beside it.
+constexpr QSize WestonScreen(900, 700);
+constexpr QPoint BesideWeston(WestonScreen.width() + 50, WestonScreen.height() + 30);
+static_assert(BesideWeston.x() < RealProgram::ScreenSize.width()
+              && BesideWeston.y() < RealProgram::ScreenSize.height());
+
+// Weston's X11 back end moves its pointer by the steps the X server's
+// pointer takes inside weston's window, held to weston's screen, and puts
+// it where the X pointer is only when that pointer enters the window. The
+// X pointer is inside the window as it appears, and weston's pointer may
+// start in the screen's corner instead: it then stays off by as much, and
+// presses land on weston's background. So the pointer leaves the window
+// and enters it again on the point, and the button is pressed once the
+// game hears of the pointer.
+bool Press(const TXSession& host, TTracedGame& game, QPoint at)
+{
+    const auto moveTo = [&](QPoint to) {
+        return host
+            .Run(QStringLiteral("xdotool"),
+                 {QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())})
+            .has_value();
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ChangeWaitMs) {
+        const qsizetype heard = game.trace.size();
+        if (!moveTo(BesideWeston) || !moveTo(at))
+            return false;
+        if (game.WaitForTrace([&](const QByteArray& trace) { return WaylandFacts::PointerHeardFrom(trace, heard); },
+                              2000))
+            return host.Click(at);
+    }
+    return false;
 }
 
 } // namespace
@@ -201,7 +226,7 @@ void TWestonTest::closeBoxesWithAPointer()
 {
     TXSession host;
     QVERIFY2(host.IsRunning(), qPrintable(host.Error()));
-    TWestonSession session(host.Display(), QSize(900, 700), 1);
+    TWestonSession session(host.Display(), WestonScreen, 1);
     QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
     TTracedGame game = StartTraced(session);
     QVERIFY2(game.process->waitForStarted(5000), qPrintable(game.process->errorString()));
@@ -210,15 +235,9 @@ void TWestonTest::closeBoxesWithAPointer()
     QVERIFY_NOTHING_WRONG(WaitUntilBoard([&] { return host.Screenshot(); }, board, seen));
     Keep(seen, QStringLiteral("board-pointer"));
 
-    // A press that weston misses is made again until the help window opens
-    // (a later press meets the board blocked by the modal help window).
     const auto helpOpened = [](const QByteArray& trace) { return WaylandFacts::TitleSet(trace, HelpTitle); };
-    QElapsedTimer clock;
-    clock.start();
-    while (!helpOpened(game.trace) && clock.elapsed() < ChangeWaitMs) {
-        QVERIFY(Press(host, board.topLeft() + Board::Middle(Board::HelpButton)));
-        game.WaitForTrace(helpOpened, 2000);
-    }
+    QVERIFY2(Press(host, game, board.topLeft() + Board::Middle(Board::HelpButton)), "the game heard no pointer");
+    game.WaitForTrace(helpOpened);
     QVERIFY2(helpOpened(game.trace), "the help window did not open");
     // The help window is the one bar wider than the board's.
     QList<QRect> helpBars;
@@ -233,7 +252,7 @@ void TWestonTest::closeBoxesWithAPointer()
     const QRect helpBar = helpBars.first();
     QVERIFY_NOTHING_WRONG(OwnTitleBarAbove(seen, QRect(helpBar.left(), helpBar.bottom() + 1, helpBar.width(), 1)));
     Keep(seen, QStringLiteral("help"));
-    QVERIFY(Press(host, CloseBoxOf(helpBar)));
+    QVERIFY2(Press(host, game, CloseBoxOf(helpBar)), "the game heard no pointer");
     QVERIFY_NOTHING_WRONG(WaitUntilSeen([&] { return host.Screenshot(); },
                                         [&](const QImage& screen) {
                                             return DrawnTitleBars(screen, board.width() + 50).isEmpty()
@@ -242,8 +261,10 @@ void TWestonTest::closeBoxesWithAPointer()
                                         },
                                         ChangeWaitMs, seen, QStringLiteral("weston")));
 
-    QVERIFY(Press(
-        host, CloseBoxOf(QRect(board.left(), board.top() - DrawnTitleBarHeight, board.width(), DrawnTitleBarHeight))));
+    QVERIFY2(
+        Press(host, game,
+              CloseBoxOf(QRect(board.left(), board.top() - DrawnTitleBarHeight, board.width(), DrawnTitleBarHeight))),
+        "the game heard no pointer");
     QVERIFY2(game.process->waitForFinished(ChangeWaitMs), "the program did not end on its close box");
     QCOMPARE(game.process->exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.process->exitCode(), 0);

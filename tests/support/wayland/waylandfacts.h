@@ -118,4 +118,13 @@ inline qsizetype TitleSetAt(const QByteArray& trace, const QString& caption)
 }
 inline bool TitleSet(const QByteArray& trace, const QString& caption) { return TitleSetAt(trace, caption) >= 0; }
 
+// Whether the trace shows, from this offset on, an event that the
+// compositor sent to one of the client's pointers (wl_pointer): the client
+// hears of the pointer. The client's own requests start with "-> ".
+inline bool PointerHeardFrom(const QByteArray& trace, qsizetype from)
+{
+    static const QRegularExpression event(QStringLiteral("(?<!-> )wl_pointer[@#]\\d+\\."));
+    return event.match(QString::fromLatin1(trace.mid(from))).hasMatch();
+}
+
 } // namespace WaylandFacts

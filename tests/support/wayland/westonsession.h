@@ -23,8 +23,11 @@ public:
     // Weston's X11 back end instead, on the X server `hostDisplay` (a
     // TXSession): its screen is a window there, at the top left corner,
     // and the X server's pointer and keyboard are its own, so that presses
-    // sent to that server (TXSession::Click) reach weston's clients. No
-    // XWayland: its programs run without an X server.
+    // sent to that server (TXSession::Click) reach weston's clients. Its
+    // pointer follows the X pointer's steps and takes the X pointer's place
+    // only when that pointer enters the window: a press first moves the
+    // pointer out of the window and in again. No XWayland: its programs
+    // run without an X server.
     TWestonSession(const QString& hostDisplay, QSize screen, int scale);
     ~TWestonSession() override;
 
