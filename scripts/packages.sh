@@ -24,6 +24,8 @@ suite_tools=(
     xvfb xauth xdotool x11-apps x11-utils imagemagick openbox wmctrl
     # holding the program mid-start; counting the X requests it sends
     gdb xtrace
+    # tests/underload.sh's arithmetic
+    bc
     # the accessibility bus, read as a screen reader reads it, and the
     # screen reader Orca itself
     at-spi2-core dbus-daemon orca
