@@ -39,7 +39,8 @@ std::optional<TProcessMemory> ReadProcessMemory(qint64 pid)
 
 namespace {
 
-TGrowth Growth(const QList<TMemorySample>& samples, qint64 TProcessMemory::*what)
+// The growth of one of the readings, `kib` of each sample's memory.
+template <typename TReading> TGrowth Growth(const QList<TMemorySample>& samples, TReading kib)
 {
     TGrowth growth;
     if (samples.size() < 2)
@@ -48,25 +49,31 @@ TGrowth Growth(const QList<TMemorySample>& samples, qint64 TProcessMemory::*what
     double meanKiB = 0;
     for (const TMemorySample& sample : samples) {
         meanRound += sample.Round;
-        meanKiB += double(sample.Memory.*what);
+        meanKiB += double(kib(sample.Memory));
     }
     meanRound /= double(samples.size());
     meanKiB /= double(samples.size());
     double covariance = 0;
     double variance = 0;
     for (const TMemorySample& sample : samples) {
-        covariance += (sample.Round - meanRound) * (double(sample.Memory.*what) - meanKiB);
+        covariance += (sample.Round - meanRound) * (double(kib(sample.Memory)) - meanKiB);
         variance += (sample.Round - meanRound) * (sample.Round - meanRound);
     }
     growth.PerThousandRounds = variance > 0 ? 1000 * covariance / variance : 0;
-    growth.FirstToLastKiB = samples.last().Memory.*what - samples.first().Memory.*what;
+    growth.FirstToLastKiB = kib(samples.last().Memory) - kib(samples.first().Memory);
     return growth;
 }
 
 } // namespace
 
-TGrowth ResidentGrowth(const QList<TMemorySample>& samples) { return Growth(samples, &TProcessMemory::ResidentKiB); }
-TGrowth PrivateGrowth(const QList<TMemorySample>& samples) { return Growth(samples, &TProcessMemory::PrivateKiB); }
+TGrowth ResidentGrowth(const QList<TMemorySample>& samples)
+{
+    return Growth(samples, [](const TProcessMemory& memory) { return memory.ResidentKiB; });
+}
+TGrowth PrivateGrowth(const QList<TMemorySample>& samples)
+{
+    return Growth(samples, [](const TProcessMemory& memory) { return memory.PrivateKiB; });
+}
 
 TMemorySoak::TMemorySoak(TRealGame& game, TSettings settings)
     : game_(game),
