@@ -50,11 +50,10 @@ TGrowth PrivateGrowth(const QList<TMemorySample>& samples);
 // measure nothing.
 //
 // A letter that follows presses is typed once the board shows what the
-// presses did. A window manager may hold presses back (openbox does, for
-// its click to focus, on a board it has not yet given the focus, as after
-// the help window) while keys typed later overtake them: Alt+S would find
+// presses did, as a player types it after seeing the last colour land. A
+// window manager may hold presses back (openbox does, with a grab, until it
+// has handled them) while keys typed later overtake them: Alt+S would find
 // the try unpainted and "Submeter" disabled, and leave the game by "Sair".
-// A player types the letter after seeing the last colour land.
 class TMemorySoak {
 public:
     struct TSettings {
