@@ -64,6 +64,39 @@ template <typename TReading> TGrowth Growth(const QList<TMemorySample>& samples,
     return growth;
 }
 
+BoardView::TFills Fills(const std::array<int, SlotCount>& code)
+{
+    BoardView::TFills fills{};
+    for (size_t slot = 0; slot < fills.size(); ++slot)
+        fills[slot] = CodeColours[code[slot]].Rgb;
+    return fills;
+}
+
+QString Words(const std::array<int, SlotCount>& code)
+{
+    QStringList words;
+    for (int colour : code)
+        words << CodeWord(colour);
+    return words.join(QLatin1Char(' '));
+}
+
+// The try stands in the entry row over `row`, and "Submeter" is enabled.
+bool Painted(const QImage& view, int row, const std::array<int, SlotCount>& code)
+{
+    return BoardView::CurrentRow(view) == row
+        && BoardView::Mismatches(view, BoardView::EntryRowOver(row, Fills(code))).isEmpty()
+        && BoardView::SubmeterLooks(view, true).isEmpty();
+}
+
+// The game given up after this try in row 1: no entry row, the try in the
+// row's pegs, the code uncovered.
+bool GivenUp(const QImage& view, const std::array<int, SlotCount>& code)
+{
+    return BoardView::CurrentRow(view) == 0
+        && BoardView::Mismatches(view, BoardView::BoardPegsOf(1, Fills(code))).isEmpty()
+        && BoardView::CodeUncovered(view).isEmpty();
+}
+
 } // namespace
 
 TGrowth ResidentGrowth(const QList<TMemorySample>& samples)
@@ -103,7 +136,7 @@ bool TMemorySoak::Fail(const QString& what)
     return false;
 }
 
-QList<TRealGame::TInput> TMemorySoak::Try(int row, const TCode& code, bool withLetter, bool slotsInTurn)
+QList<TRealGame::TInput> TMemorySoak::Paint(int row, const TCode& code, bool slotsInTurn)
 {
     std::array<int, SlotCount> order{1, 2, 3, 4};
     if (!slotsInTurn)
@@ -113,10 +146,38 @@ QList<TRealGame::TInput> TMemorySoak::Try(int row, const TCode& code, bool withL
         inputs << TRealGame::TInput{Middle(EntrySlot(row, slot)), {}};
         inputs << TRealGame::TInput{Middle(ColourShapeOfCode(row, code[size_t(slot - 1)])), {}};
     }
-    // "Submeter" and "Sair" share the S: while "Submeter" is enabled, Alt+S submits.
-    inputs << (withLetter ? TRealGame::TInput{{}, QStringLiteral("alt+s")}
-                          : TRealGame::TInput{Middle(SubmeterButton), {}});
     return inputs;
+}
+
+bool TMemorySoak::Sees(const std::function<bool(const QImage&)>& shown)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        if (shown(game_.View()))
+            return true;
+        QTest::qWait(50);
+    } while (clock.elapsed() < ChangeWaitMs && game_.IsRunning());
+    return false;
+}
+
+bool TMemorySoak::Try(int row, const TCode& code, bool withLetter, bool slotsInTurn,
+                      const QList<TRealGame::TInput>& after)
+{
+    QList<TRealGame::TInput> inputs = Paint(row, code, slotsInTurn);
+    if (!withLetter) {
+        inputs << TRealGame::TInput{Middle(SubmeterButton), {}} << after;
+        return game_.Send(inputs) || Fail(QStringLiteral("the input could not be sent"));
+    }
+    // "Submeter" and "Sair" share the S: while "Submeter" is enabled, Alt+S
+    // submits. The presses may still be on their way while the board shows
+    // less.
+    if (!game_.Send(inputs))
+        return Fail(QStringLiteral("the input could not be sent"));
+    if (!Sees([&](const QImage& view) { return Painted(view, row, code); }))
+        return Fail(QStringLiteral("the try over row %1 does not show painted with %2").arg(row).arg(Words(code)));
+    return game_.Send(QList<TRealGame::TInput>{{{}, QStringLiteral("alt+s")}} << after)
+        || Fail(QStringLiteral("the input could not be sent"));
 }
 
 std::optional<int> TMemorySoak::SettledRow(int expected)
@@ -136,21 +197,34 @@ std::optional<int> TMemorySoak::SettledRow(int expected)
 bool TMemorySoak::PlainRound(int round, bool check)
 {
     // A colour twice: the hidden code has four different ones, so the try
-    // never wins and no win message stops the input that follows.
+    // never wins and no win message stops the input that follows. Never the
+    // last round's try, which the board shows until the new game.
     TCode code;
-    for (int& colour : code)
-        colour = int(random_() % CodeCount);
-    code[round % SlotCount] = code[(round + 1) % SlotCount];
+    do {
+        for (int& colour : code)
+            colour = int(random_() % CodeCount);
+        code[round % SlotCount] = code[(round + 1) % SlotCount];
+    } while (code == lastCode_);
+    lastCode_ = code;
     const bool letters = round % 2 == 1;
-    QList<TRealGame::TInput> inputs = Try(1, code, letters, round % 3 != 0);
+    const bool inTurn = round % 3 != 0;
     const TRealGame::TInput giveUp
         = letters ? TRealGame::TInput{{}, QStringLiteral("alt+d")} : TRealGame::TInput{Middle(DesistirButton), {}};
-    const TRealGame::TInput again = round % 4 < 2 ? TRealGame::TInput{{}, QStringLiteral("alt+n")}
+    const bool againByLetter = round % 4 < 2;
+    const TRealGame::TInput again = againByLetter ? TRealGame::TInput{{}, QStringLiteral("alt+n")}
                                                   : TRealGame::TInput{Middle(NovoJogoButton), {}};
-    if (!check)
-        return game_.Send(inputs << giveUp << again) || Fail(QStringLiteral("the input could not be sent"));
-    if (!game_.Send(inputs))
-        return Fail(QStringLiteral("the input could not be sent"));
+    if (!check) {
+        if (letters || !againByLetter)
+            return Try(1, code, letters, inTurn, {giveUp, again});
+        // Alt+N, too, waits for the presses before it.
+        if (!Try(1, code, letters, inTurn, {giveUp}))
+            return false;
+        if (!Sees([&](const QImage& view) { return GivenUp(view, code); }))
+            return Fail(QStringLiteral("round %1: the game does not show given up after the try").arg(round));
+        return game_.Send({again}) || Fail(QStringLiteral("the input could not be sent"));
+    }
+    if (!Try(1, code, letters, inTurn))
+        return false;
     if (const auto row = SettledRow(2); row != 2)
         return Fail(QStringLiteral("round %1: after the try the board shows row %2, not 2")
                         .arg(round)
@@ -186,8 +260,8 @@ bool TMemorySoak::WinningRound()
     QList<TCode> candidates = allCodes_;
     for (int row = 1; row <= RowCount; ++row) {
         const TCode guess = candidates.at(int(random_() % quint32(candidates.size())));
-        if (!game_.Send(Try(row, guess, row % 2 == 0, true)))
-            return Fail(QStringLiteral("the input could not be sent"));
+        if (!Try(row, guess, row % 2 == 0, true))
+            return false;
         // The win message, or the marks and the next row, the board still
         // for a moment (marks are painted one by one; the message comes after
         // the last).

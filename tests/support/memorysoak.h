@@ -48,6 +48,12 @@ TGrowth PrivateGrowth(const QList<TMemorySample>& samples);
 // At each reading the board is checked (the try went in, the game ended, a
 // new game came): a session whose input stopped reaching the program would
 // measure nothing.
+//
+// A letter that follows presses is typed once the board shows what the
+// presses did, as a player types it after seeing the last colour land. A
+// window manager may hold presses back (openbox does, with a grab, until it
+// has handled them) while keys typed later overtake them: Alt+S would find
+// the try unpainted and "Submeter" disabled, and leave the game by "Sair".
 class TMemorySoak {
 public:
     struct TSettings {
@@ -71,8 +77,13 @@ private:
     bool PlainRound(int round, bool check);
     bool HelpRound(int round);
     bool WinningRound();
-    // Paints a try into the entry row over `row` and submits it.
-    QList<TRealGame::TInput> Try(int row, const TCode& code, bool withLetter, bool slotsInTurn);
+    // The presses that paint a try into the entry row over `row`.
+    QList<TRealGame::TInput> Paint(int row, const TCode& code, bool slotsInTurn);
+    // Paints a try and submits it: "Submeter" pressed right behind the
+    // presses, or Alt+S once the board shows the try painted; then `after`.
+    bool Try(int row, const TCode& code, bool withLetter, bool slotsInTurn, const QList<TRealGame::TInput>& after = {});
+    // Waits until the board shows what the input sent did.
+    bool Sees(const std::function<bool(const QImage&)>& shown);
     // The board's current row once the program has taken everything sent.
     std::optional<int> SettledRow(int expected);
     bool Fail(const QString& what);
@@ -81,6 +92,8 @@ private:
     TSettings settings_;
     std::mt19937 random_;
     QList<TCode> allCodes_;
+    // The last plain round's try, which its board rows show until a new game.
+    TCode lastCode_{};
     int wins_ = 0;
     QString error_;
 };

@@ -4,6 +4,13 @@
 #include "realprogram.h"
 #include "xsession.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
 TXGame::~TXGame() { Kill(); }
 
 bool TXGame::Start(const QString& program, const QProcessEnvironment& extra)
@@ -69,19 +76,60 @@ bool TXGame::PressThenKeys(QPoint client, const QString& chord) const
     return XDoTool(PressArguments(client, {}) << QStringLiteral("key") << chord);
 }
 
+namespace {
+
+// Waits until no client holds the pointer. A window manager may take a press
+// on a window with a grab that holds the pointer's input back until it lets
+// the press through (openbox does, for its bindings of presses on windows).
+// Meanwhile keys typed later reach the program first, and the pointer moves
+// on at once, so that a press still held is let through at the pointer's
+// next place. Once a grab of our own succeeds, every press made so far has
+// been handed to the program, ahead of anything sent afterwards.
+bool WaitUntilPointerFree(const QString& display)
+{
+    xcb_connection_t* connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    bool free = false;
+    if (!xcb_connection_has_error(connection)) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            xcb_grab_pointer_reply_t* reply
+                = xcb_grab_pointer_reply(connection,
+                                         xcb_grab_pointer(connection, false, root, 0, XCB_GRAB_MODE_ASYNC,
+                                                          XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+                                         nullptr);
+            free = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+            std::free(reply);
+            if (free) {
+                xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+                xcb_flush(connection);
+            } else {
+                QThread::msleep(5);
+            }
+        } while (!free && clock.elapsed() < RealProgram::ChangeWaitMs);
+    }
+    xcb_disconnect(connection);
+    return free;
+}
+
+} // namespace
+
 bool TXGame::Send(const QList<TInput>& inputs) const
 {
     // A player's inputs come some milliseconds apart, and a letter's button
     // shows pressed for a moment before its click (TMnemonicsInLayoutOrder):
-    // a player's next press comes after it.
-    QStringList chain;
+    // a player's next press comes after it. Each press is let through to the
+    // program before the next input is made.
     for (const TInput& input : inputs) {
-        if (input.Chord.isEmpty())
-            chain << PressArguments(input.Client, {}) << QStringLiteral("sleep") << QStringLiteral("0.02");
-        else
-            chain << QStringLiteral("key") << input.Chord << QStringLiteral("sleep") << QStringLiteral("0.15");
+        const bool sent = input.Chord.isEmpty()
+            ? XDoTool(PressArguments(input.Client, {}) << QStringLiteral("sleep") << QStringLiteral("0.02"))
+                && WaitUntilPointerFree(session_.Display())
+            : XDoTool({QStringLiteral("key"), input.Chord, QStringLiteral("sleep"), QStringLiteral("0.15")});
+        if (!sent)
+            return false;
     }
-    return chain.isEmpty() || XDoTool(chain);
+    return true;
 }
 
 bool TXGame::XDoTool(const QStringList& arguments) const
