@@ -51,12 +51,13 @@ settled() { # format take-command... -- output
 }
 
 # The desktops' ways to find, take, press and close a window. A window is
-# named by whatever the desktop names it with; find prints it.
+# named by whatever the desktop names it with; find prints it. Captions
+# match whatever their case, as xdotool matches them.
 # X11 under openbox.
 x11_find() { # caption [not-this-window]
     local found
     for _ in $(seq 120); do
-        found="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vx "${2:-none}" | head -n 1)" || true
+        found="$(xdotool search --onlyvisible --name "^$(printf '%s' "$1" | sed 's/[.]/\\./g')\$" 2>/dev/null | grep -vx "${2:-none}" | head -n 1)" || true
         [ -n "$found" ] && { echo "$found"; return 0; }
         sleep 0.25
     done
@@ -82,7 +83,7 @@ sway_windows() { # caption → "id x y width height content-x content-y", one a 
     swaymsg -r -t get_tree | python3 -c '
 import json, sys
 def walk(node):
-    if "pid" in node and node.get("visible", True) and node.get("name") == sys.argv[1]:
+    if "pid" in node and node.get("visible", True) and node.get("name", "").lower() == sys.argv[1].lower():
         r, w = node["rect"], node["window_rect"]
         print(node["id"], r["x"], r["y"] - node["deco_rect"]["height"], r["width"],
               r["height"] + node["deco_rect"]["height"], r["x"] + w["x"], r["y"] + w["y"])
@@ -197,7 +198,7 @@ play_x11_or_sway() { # openbox|sway
     local kind=$1 splash board help win
     [ "$kind" = openbox ] && kind=x11
     start_held_game
-    splash="$("${kind}_find" 'Carregando \.\.\.')"
+    splash="$("${kind}_find" 'Carregando ...')"
     "${kind}_shoot" "$splash" "$out/splash.png"
     touch "$work/release"
     board="$("${kind}_find" Trovana)"
