@@ -11,6 +11,11 @@
 //   boardplaces help                   the middle of "Ajuda"
 //
 // Each prints "X Y".
+//
+//   boardplaces buttons                the column of push buttons, from
+//                                      "Desistir" to "Submeter"
+//
+// prints "LEFT TOP RIGHT BOTTOM".
 #include "boardgeometry.h"
 
 #include <cstdio>
@@ -57,11 +62,16 @@ std::optional<QRect> Place(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "buttons") == 0) {
+        const QRect column = Board::DesistirButton.united(Board::SubmeterButton);
+        std::printf("%d %d %d %d\n", column.left(), column.top(), column.right(), column.bottom());
+        return 0;
+    }
     const auto place = Place(argc, argv);
     if (!place) {
-        std::fprintf(
-            stderr,
-            "usage: boardplaces entry-slot ROW SLOT | colour ROW SHAPE | colour-of ROW CODE | submeter | help\n");
+        std::fprintf(stderr,
+                     "usage: boardplaces entry-slot ROW SLOT | colour ROW SHAPE | colour-of ROW CODE | submeter | help "
+                     "| buttons\n");
         return 2;
     }
     const QPoint middle = Board::Middle(*place);

@@ -73,7 +73,20 @@ x11_frame() {
     done
     echo "$window"
 }
-x11_shoot() { settled xwd xwd -silent -id "$(x11_frame "$1")" -- "$2"; }
+# The frame as the X server shows it, with the window's own picture over it:
+# on the private X server a message box opened from a click (QMessageBox's
+# exec(), in a plain Qt program as well) stays black on the screen, while
+# the server hands out its painted picture for the window itself.
+x11_picture() {
+    local frame x y
+    frame="$(x11_frame "$1")"
+    read -r x y < <(xwininfo -id "$1" | awk '/Relative upper-left X/ { x = $4 } /Relative upper-left Y/ { print x, $4 }')
+    [ "$frame" = "$1" ] && x=0 y=0
+    xwd -silent -id "$frame" >"$work/frame.xwd"
+    xwd -silent -id "$1" >"$work/client.xwd"
+    convert "xwd:$work/frame.xwd" "xwd:$work/client.xwd" -geometry "+$x+$y" -composite png:-
+}
+x11_shoot() { settled png x11_picture "$1" -- "$2"; }
 x11_press() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.2; }
 x11_close() { wmctrl -i -c "$1"; }
 x11_answer() { xdotool key Return; }
@@ -135,15 +148,33 @@ sway_answer() { swaymsg "[con_id=$1]" focus >/dev/null && wtype -k Return; }
 # less the board's own title bar, which turns inactive as a window comes
 # over the board. It is named by its place, "x y width height".
 nested_screen() { xwd -silent -id "$compositor_window"; }
-nested_take() { settled xwd nested_screen -- "$1"; }
-# The box of the pixels that differ between two screens, the board's title
-# bar left out; nothing if none differ.
+# Puts the pointer at a place of the compositor's screen. Weston's X11 back
+# end keeps its own idea of where the pointer is and takes the place from
+# the server only as the pointer enters its window: the pointer leaves the
+# window first, then enters it at the place.
+nested_point() {
+    xdotool mousemove $((${screen%x*} + 100)) $((${screen#*x} + 100)) sleep 0.1 \
+        mousemove --window "$compositor_window" "$1" "$2" sleep 0.1
+}
+# The pointer waits in the bottom right corner of the compositor's screen,
+# where its cursor stays off the windows and lights no button; inside that
+# screen, so that the keyboard's keys go to the compositor.
+nested_take() {
+    nested_point $((${screen%x*} - 1)) $((${screen#*x} - 1))
+    settled xwd nested_screen -- "$1"
+}
+# The box of the pixels that differ between two screens, less what changes
+# on the board as a window comes over it and goes: its title bar turns
+# inactive, its push buttons lose the focus; nothing if none differ.
 nested_box() { # before after
     local mask=()
     if [ -n "${board_place:-}" ]; then
-        local bx by bw
+        local bx by bw buttons
         read -r bx by bw _ <<<"$board_place"
-        mask=(-fill black -draw "rectangle $bx,$by $((bx + bw - 1)),$((by + bar - 1))")
+        buttons="$(places buttons)"
+        read -r left top right bottom <<<"$buttons"
+        mask=(-fill black -draw "rectangle $bx,$by $((bx + bw - 1)),$((by + bar - 1))"
+            -draw "rectangle $((bx + left)),$((by + bar + top)) $((bx + right)),$((by + bar + bottom))")
     fi
     convert "$1" "$2" -compose difference -composite -colorspace gray -threshold 0 "${mask[@]}" \
         -format '%@' info: | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\3 \4 \1 \2/p'
@@ -157,9 +188,8 @@ nested_press() { # place x y (in the client area, under the program's title bar)
     local x y
     read -r x y _ <<<"$1"
     x=$((x + $2)) y=$((y + bar + $3))
-    # The back end learns where the pointer is from motion events alone:
-    # beside the point first, then onto it.
-    xdotool mousemove --window "$compositor_window" $((x + 3)) $((y + 3)) mousemove --window "$compositor_window" "$x" "$y" click 1
+    nested_point "$x" "$y"
+    xdotool click 1
     sleep 0.3
 }
 
@@ -224,7 +254,7 @@ play_x11_or_sway() { # openbox|sway
 }
 
 play_nested() {
-    local empty="$work/empty.ppm" before="$work/before.ppm" after="$work/after.ppm" place
+    local empty="$work/empty" before="$work/before" after="$work/after" place
     nested_take "$empty.png"
     start_held_game
     sleep 1
@@ -247,10 +277,11 @@ play_nested() {
     nested_press "$board_place" $(places help)
     sleep 1
     nested_take "$after.png"
-    place="$(nested_box "$before.png" "$after.png")"
-    nested_crop "$after.png" "$place" "$out/help.png"
     xdotool key Escape
     sleep 1
+    nested_take "$before.png"
+    place="$(nested_box "$before.png" "$after.png")"
+    nested_crop "$after.png" "$place" "$out/help.png"
     play_winning_try "nested_press" "$board_place"
     sleep 1
     nested_take "$after.png"
@@ -325,7 +356,8 @@ session_folder() {
         chown "$TROVANA_TEST_USER:" "$1"
     fi
     chmod 755 "$folder"
-    session=(env -i PATH="$PATH" HOME="$folder/home" XDG_RUNTIME_DIR="$folder/runtime" LANG=C.UTF-8)
+    session=(env -i PATH="$PATH" HOME="$folder/home" XDG_RUNTIME_DIR="$folder/runtime" LANG=C.UTF-8
+        TROVANA_TEST_USER="${TROVANA_TEST_USER:-}")
 }
 
 wait_for_socket() { # log
