@@ -419,7 +419,9 @@ nested() { # desktop output
             --socket=wayland-1 --idle-time=0 >"$log" 2>&1 &
         ;;
     mutter)
-        "${session[@]}" DISPLAY="$DISPLAY" setsid "$0" --unprivileged dbus-run-session -- mutter --wayland --nested \
+        # Its nested screen takes its size from a debugging variable.
+        "${session[@]}" DISPLAY="$DISPLAY" MUTTER_DEBUG_DUMMY_MODE_SPECS="$screen" \
+            setsid "$0" --unprivileged dbus-run-session -- mutter --wayland --nested \
             --no-x11 --wayland-display=wayland-1 >"$log" 2>&1 &
         ;;
     esac
