@@ -5,7 +5,9 @@
 #   tools/looks/take-pictures.sh OUTPUT-FOLDER openbox|sway|weston|mutter...
 #
 # writes OUTPUT-FOLDER/DESKTOP/{splash,board,help,win}.png, each window with
-# what the desktop draws around it (frame, title bar), and
+# what the desktop draws around it (frame, title bar), WINDOW-client.png,
+# its client area alone (under the program's own title bar, where the
+# program draws one), and
 # OUTPUT-FOLDER/facts.txt: the versions and fonts that a difference may come
 # from. It builds what it needs in build/ (the game, boardplaces, wlclick)
 # and build/looks/ (the still clock, hiddencode).
@@ -86,7 +88,10 @@ x11_picture() {
     xwd -silent -id "$1" >"$work/client.xwd"
     convert "xwd:$work/frame.xwd" "xwd:$work/client.xwd" -geometry "+$x+$y" -composite png:-
 }
-x11_shoot() { settled png x11_picture "$1" -- "$2"; }
+x11_shoot() {
+    settled png x11_picture "$1" -- "$2"
+    settled xwd xwd -silent -id "$1" -- "${2%.png}-client.png"
+}
 x11_press() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.2; }
 x11_close() { wmctrl -i -c "$1"; }
 x11_answer() { xdotool key Return; }
@@ -125,6 +130,16 @@ def walk(node):
         walk(child)
 walk(json.load(sys.stdin))' "$1")
     settled ppm grim -t ppm -g "$x,$y ${w}x$h" - -- "$2"
+    read -r x y w h < <(swaymsg -r -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("id") == int(sys.argv[1]):
+        r, w = node["rect"], node["window_rect"]
+        print(r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"])
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))' "$1")
+    settled ppm grim -t ppm -g "$x,$y ${w}x$h" - -- "${2%.png}-client.png"
 }
 sway_press() {
     local cx cy
@@ -179,10 +194,13 @@ nested_box() { # before after
     convert "$1" "$2" -compose difference -composite -colorspace gray -threshold 0 "${mask[@]}" \
         -format '%@' info: | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\3 \4 \1 \2/p'
 }
+# A window cut out of a screen, and its client area under the title bar
+# that the program draws.
 nested_crop() { # screen place output
     local x y w h
     read -r x y w h <<<"$2"
     convert "$1" -crop "${w}x$h+$x+$y" +repage -strip "png:$3"
+    convert "$1" -crop "${w}x$((h - bar))+$x+$((y + bar))" +repage -strip "png:${3%.png}-client.png"
 }
 nested_press() { # place x y (in the client area, under the program's title bar)
     local x y
