@@ -2,14 +2,15 @@
 # Takes pictures of the game's four windows, the same game every time, on
 # desktops of the release it runs in:
 #
-#   tools/looks/take-pictures.sh OUTPUT-FOLDER openbox|sway|weston|mutter...
+#   tools/looks/take-pictures.sh OUTPUT-FOLDER [openbox|sway|weston|mutter...]
 #
 # writes OUTPUT-FOLDER/DESKTOP/{splash,board,help,win}.png, each window with
 # what the desktop draws around it (frame, title bar), WINDOW-client.png,
 # its client area alone (under the program's own title bar, where the
 # program draws one), and
 # OUTPUT-FOLDER/facts.txt: the versions and fonts that a difference may come
-# from. It builds what it needs in build/ (the game, boardplaces, wlclick)
+# from, and the faces the program's text gets (fontfacts.cpp); with no
+# desktop named, the facts alone. It builds what it needs in build/ (the game, boardplaces, wlclick)
 # and build/looks/ (the still clock, hiddencode).
 #
 # The same game: the program runs with the still clock (stillclock.c), so it
@@ -472,6 +473,7 @@ facts() {
         dpkg-query -W -f '${Package} ${Version}\n' libqt6core6 libqt6core6t64 libqt6gui6 libqt6gui6t64 \
             qt6-wayland libqt6waylandclient6 fontconfig libfreetype6 libharfbuzz0b fonts-dejavu-core fonts-liberation \
             fonts-liberation2 fonts-liberation-sans-narrow openbox sway weston mutter 2>/dev/null || true
+        QT_QPA_PLATFORM=offscreen "$looks/fontfacts" 2>/dev/null
     } >"$1/facts.txt"
 }
 
@@ -484,6 +486,8 @@ prepare() {
     cc -O2 -shared -fPIC -o "$looks/stillclock.so" "$here/stillclock.c" -ldl
     c++ -std=c++20 -O1 -I"$root" -o "$looks/hiddencode" "$here/hiddencode.cpp" "$root/rules/gamestate.cpp" \
         "$root/rules/randomsource.cpp"
+    c++ -std=c++20 -fPIC -O1 -I"$root/ui" -o "$looks/fontfacts" "$here/fontfacts.cpp" "$root/ui/look/layoutfont.cpp" \
+        $(pkg-config --cflags --libs Qt6Widgets)
     # The build is read by the ordinary user the compositors run as.
     chmod -R a+rX "$build/app" "$build/tests/support" "$looks"
 }
