@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Builds the game optimised and runs every benchmark: start-up against
 # yardstick Qt windows on a private X server and in headless sway, weston and
-# mutter, and the repaints of a submission offscreen and under Xvfb.
-#   bench/run.sh [START-UP RUNS] [SUBMISSION GAMES]
+# mutter, the repaints of a submission offscreen and under Xvfb, and the
+# memory over a long evening of play on X11 and sway, with Qt's
+# accessibility bridge off and on.
+#   bench/run.sh [START-UP RUNS] [SUBMISSION GAMES] [MEMORY ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh suite
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DTROVANA_SANITIZED_TESTS=OFF >/dev/null
-cmake --build build-bench --target trovana yardstick startupbench submissionbench
+cmake --build build-bench --target trovana yardstick startupbench submissionbench memorybench wlclick
 
 runs=${1:-21}
 games=${2:-50}
+# Each memory run takes about half a second a round on two busy cores.
+memory_rounds=${3:-1000}
 startup=(build-bench/bench/startup/startupbench)
 programs=(build-bench/app/trovana build-bench/bench/startup/yardstick "$runs")
 figures=$(mktemp)
@@ -69,3 +73,15 @@ echo
 echo "== submission repaints, under Xvfb"
 tests/support/xserver.sh 1024x768 -- env QT_QPA_PLATFORM=xcb \
     build-bench/bench/submission/submissionbench "$games" 2> >(grep -v XDG_RUNTIME_DIR >&2)
+
+# After a warm-up of 100 rounds; the goal is less than 256 KiB over 5000.
+for display in x11 sway; do
+    for bridge in off on; do
+        echo
+        echo "== memory over $memory_rounds rounds on $display, accessibility bridge $bridge; load: $(cut -d' ' -f1-3 /proc/loadavg)"
+        TROVANA_TEST_WLCLICK=build-bench/tests/support/wayland/wlclick dbus-run-session -- \
+            build-bench/bench/memory/memorybench "$display" "$bridge" build-bench/app/trovana "$memory_rounds" 100 |
+            awk '/^ +[0-9]+ +[0-9]+ +[0-9]+$/ && $1 % 500 != 0 { next } { print }' ||
+            echo "(that run failed; what it said is above)"
+    done
+done 2> >(grep -v -e XDG_RUNTIME_DIR -e _XSERVTrans -e 'fd limit' >&2)

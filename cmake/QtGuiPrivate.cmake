@@ -10,6 +10,11 @@
 # told by compiling one.
 include(CheckIncludeFileCXX)
 
+# Qt 6.10 and later warn that a private module ties the program to one Qt
+# build. The program calls Qt's platform interface through its virtual
+# functions alone and links none of its symbols; the one thing it takes is
+# said above.
+set(QT_NO_PRIVATE_MODULE_WARNING ON)
 if(NOT TARGET Qt6::GuiPrivate)
     find_package(Qt6 QUIET COMPONENTS GuiPrivate)
 endif()

@@ -24,6 +24,15 @@ set(TROVANA_SANITIZER_ENV
     ${TROVANA_LSAN_ENV}
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
+# A Qt Test program that skipped a function, or a data row of one, and failed
+# none shows in CTest as skipped, not as passed: what it skipped did not run.
+# (Qt Test ends with "Totals: 3 passed, 0 failed, 1 skipped, 0 blacklisted,
+# 12ms"; one that failed too shows as failed.) A blacklisted function counts
+# as not run as well.
+set(TROVANA_QTEST_SKIPPED
+    "Totals: [0-9]+ passed, 0 failed, [1-9][0-9]* skipped"
+    "Totals: [0-9]+ passed, 0 failed, [0-9]+ skipped, [1-9][0-9]* blacklisted")
+
 # Tests share precompiled Qt headers (cmake/Precompiled.cmake), except those
 # that read the accessibility bus: they build with QT_NO_KEYWORDS (GLib's
 # headers name things "signals"), which those headers were not made with.
@@ -62,7 +71,8 @@ function(trovana_add_test name)
         if(variant STREQUAL "asan")
             list(APPEND env ${TROVANA_SANITIZER_ENV})
         endif()
-        set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" LABELS "${variant};${ARG_LABELS}")
+        set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" LABELS "${variant};${ARG_LABELS}"
+            SKIP_REGULAR_EXPRESSION "${TROVANA_QTEST_SKIPPED}")
     endforeach()
 endfunction()
 
@@ -104,5 +114,6 @@ function(trovana_add_xtest name)
     add_test(NAME ${name} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "TROVANA_TEST_EXECUTABLE=$<TARGET_FILE:${game}>;QT_QPA_PLATFORM=offscreen;${env}"
-        LABELS ${label} RESOURCE_LOCK real_window TIMEOUT ${ARG_TIMEOUT})
+        LABELS ${label} RESOURCE_LOCK real_window TIMEOUT ${ARG_TIMEOUT}
+        SKIP_REGULAR_EXPRESSION "${TROVANA_QTEST_SKIPPED}")
 endfunction()

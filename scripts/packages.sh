@@ -41,9 +41,41 @@ relations() {
         /^[^ \t]/ { inside = index($0, field) == 1; if (inside) $0 = substr($0, length(field) + 1) }
         inside { print }' "$control" | tr ',' '\n' | sed 's/^[[:space:]]*//; s/[[:space:]]*$//' | sed '/^$/d'
 }
+# Whether apt knows a version of package $1, installed or to install, that
+# satisfies the relation "$2 $3" ("<< 1:2"); any version when none is given.
+available() {
+    local version
+    for version in $(apt-cache policy "$1" 2>/dev/null | awk '/^ *(Installed|Candidate):/ && $2 != "(none)" { print $2 }'); do
+        if [ -z "${2:-}" ] || dpkg --compare-versions "$version" "$2" "$3"; then
+            return 0
+        fi
+    done
+    return 1
+}
 # The package a relation names ("cmake (>= 3.25)" names cmake); substitutions
-# such as ${misc:Depends} name none.
-names() { awk '$1 !~ /^\$/ { print $1 }'; }
+# such as ${misc:Depends} name none. Of alternatives, the first that this
+# release has ("fonts-liberation-sans-narrow | fonts-liberation (<< 1:2)":
+# Debian 13 has the narrow face in a package of its own, Debian 12 in
+# fonts-liberation 1.07), or the first when apt knows none of them.
+names() {
+    local relation alternative chosen
+    local -a alternatives
+    while read -r relation; do
+        [[ $relation == \$* ]] && continue
+        IFS='|' read -ra alternatives <<<"$relation"
+        chosen=""
+        if [ ${#alternatives[@]} -gt 1 ]; then
+            for alternative in "${alternatives[@]}"; do
+                # shellcheck disable=SC2046 # name, then the operator and version if any
+                if available $(sed -E 's/^ *([^ (]+) *(\( *([<>=]+) *([^ )]+) *\))?.*/\1 \3 \4/' <<<"$alternative"); then
+                    chosen="$(awk '{ print $1 }' <<<"$alternative")"
+                    break
+                fi
+            done
+        fi
+        echo "${chosen:-$(awk '{ print $1 }' <<<"${alternatives[0]}")}"
+    done
+}
 
 case "${1:-}" in
 game)

@@ -188,8 +188,11 @@ uint32_t WaylandStamp()
 class TWaylandTrace {
 public:
     // The trace's clock when such a commit was sent.
-    std::optional<uint32_t> Feed(const std::string& line)
+    std::optional<uint32_t> Feed(std::string line)
     {
+        // libwayland up to 1.22 names an object interface@id, from 1.23 on
+        // interface#id.
+        std::replace(line.begin(), line.end(), '#', '@');
         unsigned whole = 0, thousandths = 0;
         if (std::sscanf(line.c_str(), "[%u.%u]", &whole, &thousandths) != 2)
             return std::nullopt;

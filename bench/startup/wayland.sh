@@ -4,8 +4,11 @@
 # client), the last two with their X server (XWayland), as a desktop session
 # offers one. The compositor and the programs run as an unprivileged user:
 # as root, root's own account mapped to uid 1000 in a user namespace, so no
-# account is added to the machine. ":2" after the compositor's name gives
-# weston a screen at scale 2; ":nox" leaves the X server out.
+# account is added to the machine; where no user namespace can be made (in a
+# chroot, as scripts/in-release.sh runs), the account TROVANA_TEST_USER
+# names, which the session's folders are then given to. ":2" after the
+# compositor's name gives weston a screen at scale 2; ":nox" leaves the X
+# server out.
 #   bench/startup/wayland.sh sway|weston[:2][:nox]|mutter[:nox] STARTUPBENCH GAME YARDSTICK RUNS [COMPARABLE]
 set -euo pipefail
 desktop=$1
@@ -38,7 +41,17 @@ trap cleanup EXIT
 
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
-    as_user=(unshare --user --map-user=1000 --map-group=1000)
+    namespace=(unshare --user --map-user=1000 --map-group=1000)
+    if "${namespace[@]}" true 2>/dev/null; then
+        as_user=("${namespace[@]}")
+    elif [ -n "${TROVANA_TEST_USER:-}" ] && id -u "$TROVANA_TEST_USER" >/dev/null 2>&1; then
+        as_user=(setpriv --reuid="$(id -u "$TROVANA_TEST_USER")" --regid="$(id -g "$TROVANA_TEST_USER")" --init-groups --)
+        chown "$TROVANA_TEST_USER:" "$folder" "$runtime" "$folder/home"
+    else
+        echo "no user namespace can be made here to run $compositor unprivileged;" \
+            "TROVANA_TEST_USER names no account to run it as instead" >&2
+        exit 2
+    fi
 fi
 # The session's environment, and nothing of the caller's display.
 session=(env -i PATH="$PATH" HOME="$folder/home" XDG_RUNTIME_DIR="$runtime" LANG=C.UTF-8)

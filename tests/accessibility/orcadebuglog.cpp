@@ -1,5 +1,7 @@
 #include "orcadebuglog.h"
 
+#include <QRegularExpression>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -69,4 +71,56 @@ int TOrcaDebugLog::LineCount() const
 {
     const std::lock_guard<std::mutex> lock(mutex_);
     return int(lines_.size());
+}
+
+bool TOrcaDebugLog::Listening(int first) const
+{
+    // Orca 43 says it starts its registry; from Orca 47 on, its loop of
+    // AT-SPI events.
+    static const QRegularExpression listening(QStringLiteral("ORCA: Starting (registry|Atspi main event loop)"));
+    return !LinesFrom(first).filter(listening).isEmpty();
+}
+
+QStringList TOrcaDebugLog::ReviewAt(int first, QPoint screen, QPoint window) const
+{
+    // How Orca's releases log a review. Orca 43
+    // names the point on the screen: "MOUSE REVIEW: Object at (x, y) is ...".
+    // Orca 48 names it in the window it found there, the window first:
+    // "MOUSE REVIEW: Object in [frame: '...'] at (x, y) is ...", and Orca 51
+    // spaces it out: "at ( x , y ) is". A review ends with the event's end:
+    // "^^^^^ PROCESS OBJECT EVENT mouse:abs ^^^^^", or with Orca 51 on
+    // at-spi2-core 2.60 and later, which report the pointer themselves,
+    // "^^^^^ PROCESS POINTER-MOVED EVENT ^^^^^".
+    const QRegularExpression reviewed(
+        QStringLiteral("MOUSE REVIEW: Object (at \\(%1, %2\\)|in .* at \\( ?%3 ?, ?%4 ?\\)) is ")
+            .arg(screen.x())
+            .arg(screen.y())
+            .arg(window.x())
+            .arg(window.y()));
+    static const QRegularExpression done(
+        QStringLiteral("^\\^{5} PROCESS (OBJECT EVENT mouse:abs|POINTER-MOVED EVENT) "));
+    const QStringList lines = LinesFrom(first);
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].contains(reviewed))
+            start = i;
+        else if (start >= 0 && lines[i].contains(done))
+            return lines.mid(start, i - start);
+    }
+    return {};
+}
+
+QString TOrcaDebugLog::LastSpoken(const QStringList& lines)
+{
+    // What Orca speaks, as its releases log it: Orca 43 "SPEECH OUTPUT:
+    // 'text'", with " voice=..." at times; Orca 48 "SPEECH OUTPUT: 'text'
+    // {'established': False}"; Orca 51 the same without the space.
+    static const QRegularExpression spoken(QStringLiteral("SPEECH OUTPUT: '(.*?)'( ?\\{| voice=|$)"));
+    QString last;
+    for (const QString& line : lines) {
+        const auto match = spoken.match(line);
+        if (match.hasMatch())
+            last = match.captured(1);
+    }
+    return last;
 }

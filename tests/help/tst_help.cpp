@@ -282,9 +282,15 @@ void THelpTest::selectionIsHiddenWithoutFocus()
     QTest::keySequence(texto, QKeySequence::SelectAll);
     QVERIFY(texto->hasFocus());
     QVERIFY(texto->viewport()->grab().toImage() != plain);
+    const QImage selected = texto->viewport()->grab().toImage();
     texto->clearFocus();
-    QVERIFY(texto->textCursor().hasSelection());
     QCOMPARE(texto->viewport()->grab().toImage(), plain);
+    // The selection comes back with the focus, as it was.
+    texto->setFocus();
+    QVERIFY(texto->textCursor().hasSelection());
+    QCOMPARE(texto->textCursor().selectedText(),
+             texto->document()->toPlainText().replace(QLatin1Char('\n'), QChar::ParagraphSeparator));
+    QCOMPARE(texto->viewport()->grab().toImage(), selected);
 }
 
 QTEST_MAIN(THelpTest)

@@ -44,6 +44,9 @@ deb="${packages[0]}"
 summary="$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log")"
 [[ "$summary" == "100% tests passed, 0 tests failed out of "* ]] ||
     fail "the package's build did not run its tests, or some failed: ${summary:-no test summary}"
+# None of them skipped.
+bash "$source_dir/scripts/tests-not-run.sh" "$log" "$(echo "$work"/trovana/obj-*/Testing/Temporary/LastTest.log)" ||
+    fail "the package's build left tests out (named above)"
 ran() { grep -qE "^ *[0-9]+/[0-9]+ Test +#[0-9]+: $1 " "$log"; }
 ran tst_rules_scoring || fail "the package's build skipped the rules tests"
 ran tst_boardplay || fail "the package's build skipped the offscreen board tests"
@@ -69,10 +72,21 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = trovana ] || fail "Package is '$(field Package)'"
 [ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$(field Architecture)'"
-has() { [[ ", $2," =~ ", $1"[\ ,] ]]; }
-for package in fonts-liberation libc6 libqt6core6 libqt6gui6 libqt6widgets6; do
+# has PATTERN RELATIONS: a relation of the list matches the extended regular
+# expression PATTERN.
+has() {
+    local relation=", $1[ ,]"
+    [[ ", $2," =~ $relation ]]
+}
+# Qt Core's library package took the suffix t64 in Debian 13's move to a
+# 64-bit time_t; the others kept their names.
+for package in fonts-liberation libc6 'libqt6core6(t64)?' libqt6gui6 libqt6widgets6; do
     has "$package" "$(field Depends)" || fail "Depends lacks $package: $(field Depends)"
 done
+# The help text's narrow face: its own package from Debian 13 on, a part of
+# fonts-liberation before 2.0.
+has 'fonts-liberation-sans-narrow \| fonts-liberation \(<< 1:2\)' "$(field Depends)" ||
+    fail "Depends lacks the narrow face: $(field Depends)"
 has qt6-wayland "$(field Recommends)" || fail "Recommends lacks qt6-wayland: $(field Recommends)"
 
 root="$work/unpacked"

@@ -47,6 +47,23 @@ bool TRealGame::CloseBoardAndPressAtOnce(QPoint client, int pressLeadMs) const
     return true;
 }
 
+bool TRealGame::Send(const QList<TInput>& inputs) const
+{
+    for (const TInput& input : inputs) {
+        // A letter's button shows pressed for a moment before its click; a
+        // player's next input comes after it. Where presses and keys come
+        // from two devices (Wayland's virtual pointer and keyboard), each
+        // stamped by its own client, a letter comes well after the press.
+        if (!input.Chord.isEmpty())
+            QTest::qWait(150);
+        if (!(input.Chord.isEmpty() ? Press(input.Client) : Keys(input.Chord)))
+            return false;
+        if (!input.Chord.isEmpty())
+            QTest::qWait(150);
+    }
+    return true;
+}
+
 bool TRealGame::BoardShown() const { return Windows(RealProgram::BoardCaption).contains(board_); }
 
 bool TRealGame::EndsWithoutBoard()

@@ -48,8 +48,19 @@ public:
     virtual bool Keys(const QString& chord) const = 0;
     // A press, and a chord right behind it, sent at once.
     virtual bool PressThenKeys(QPoint client, const QString& chord) const = 0;
+    // One input of a sequence: a press at a place of the board's client
+    // area, or a chord when Chord is set.
+    struct TInput {
+        QPoint Client;
+        QString Chord;
+    };
+    // Sends the inputs in order, at a quick player's pace: a press right
+    // behind the input before, and the input after a chord once the chord's
+    // button has been clicked. By default one by one, through Press() and
+    // Keys().
+    virtual bool Send(const QList<TInput>& inputs) const;
 
-    // The program's windows with this caption, shown now.
+    // The program's windows with this caption, in any case, shown now.
     virtual QList<qulonglong> Windows(const QString& caption) const = 0;
     // Asks the display to close a window, as its close button does (on X
     // that takes a window manager).

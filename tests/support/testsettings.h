@@ -27,6 +27,14 @@ inline constexpr TSetting WlClick{"TROVANA_TEST_WLCLICK", "TROVANA_WLCLICK"};
 // The window manager that tells a window's frame only once the window is
 // mapped (latewm), for tst_windowplaces.
 inline constexpr TSetting LateWm{"TROVANA_TEST_LATEWM", "TROVANA_LATEWM"};
+// Set by scripts/in-release.sh. The account that the Wayland sessions'
+// programs run as when the tests run as root where no user namespace can be
+// made (in a chroot).
+inline constexpr TSetting User{"TROVANA_TEST_USER"};
+
+// Faces hidden from the font system for a run of tst_helplines, by family,
+// separated by commas: a system that lacks them.
+inline constexpr TSetting HelpHiddenFaces{"TROVANA_TEST_HELP_HIDDEN_FACES"};
 
 // Set by a person. The board's soak (tst_soak): the long run, the seed to
 // replay, the number of random events and of whole games.

@@ -69,6 +69,21 @@ bool TXGame::PressThenKeys(QPoint client, const QString& chord) const
     return XDoTool(PressArguments(client, {}) << QStringLiteral("key") << chord);
 }
 
+bool TXGame::Send(const QList<TInput>& inputs) const
+{
+    // A player's inputs come some milliseconds apart, and a letter's button
+    // shows pressed for a moment before its click (TMnemonicsInLayoutOrder):
+    // a player's next press comes after it.
+    QStringList chain;
+    for (const TInput& input : inputs) {
+        if (input.Chord.isEmpty())
+            chain << PressArguments(input.Client, {}) << QStringLiteral("sleep") << QStringLiteral("0.02");
+        else
+            chain << QStringLiteral("key") << input.Chord << QStringLiteral("sleep") << QStringLiteral("0.15");
+    }
+    return chain.isEmpty() || XDoTool(chain);
+}
+
 bool TXGame::XDoTool(const QStringList& arguments) const
 {
     return session_.Run(QStringLiteral("xdotool"), arguments).has_value();

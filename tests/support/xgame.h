@@ -32,6 +32,8 @@ public:
     bool Press(QPoint client, const TPressKind& kind = {}) const override;
     bool Keys(const QString& chord) const override;
     bool PressThenKeys(QPoint client, const QString& chord) const override;
+    // The whole sequence in one run of xdotool.
+    bool Send(const QList<TInput>& inputs) const override;
     QList<qulonglong> Windows(const QString& caption) const override;
     bool RequestClose(qulonglong window) const override;
     bool Answer(qulonglong window) const override;

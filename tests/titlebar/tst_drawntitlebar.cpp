@@ -4,7 +4,9 @@
 // taken off, its caption in the middle, one close box where the window asks
 // for one, which closes the window as a compositor's would (not while a
 // modal window stands over it, clicked or pressed by a screen reader) and
-// which a screen reader finds as a push button with its name; and the
+// which a screen reader finds as a push button with its name; a window that
+// follows a compositor's answers keeps the size its bar makes when the
+// compositor sends the size from before the bar came or went; and the
 // application-wide watch that gives every framed window its bar on its first
 // show. Set TROVANA_TEST_SAVE_PREFIX (for instance /tmp/trovana-) to keep the
 // pictures of the windows with their bars.
@@ -16,6 +18,7 @@
 #include "widgets/centredmessagebox.h"
 #include "windows/help.h"
 #include "windows/logo.h"
+#include "windowsystem/decorationfollower.h"
 #include "windowsystem/drawntitlebar.h"
 #include "windowsystem/drawntitlebarwatch.h"
 #include "windowsystem/paintatonce.h"
@@ -25,7 +28,9 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -110,6 +115,8 @@ private slots:
     void roomForTheBar_data();
     void roomForTheBar();
     void splashBarInItsSinglePaint();
+    void compositorsOldSizeSetRight_data();
+    void compositorsOldSizeSetRight();
     void captionInTheMiddle();
     void closeBoxClosesAsTheCompositorWould();
     void blockedWindowStays_data();
@@ -211,6 +218,61 @@ void TDrawnTitleBarTest::splashBarInItsSinglePaint()
     PaintAtOnce(&splash);
     QVERIFY(splashPaints.paints >= 1);
     QCOMPARE(barPaints.paints, splashPaints.paints);
+}
+
+void TDrawnTitleBarTest::compositorsOldSizeSetRight_data()
+{
+    QTest::addColumn<TKind>("kind");
+    QTest::newRow("board") << TKind::Board;
+    QTest::newRow("help") << TKind::Help;
+    QTest::newRow("win message") << TKind::WinMessage;
+    QTest::newRow("splash") << TKind::Splash;
+}
+
+// A compositor may send its answer with the size the window had before the
+// bar came or went (sway does), and Qt's Wayland client from 6.8 on gives
+// the window that size as it comes. A window that follows the answers keeps
+// the size its bar makes, and is drawn whole under the bar or without it.
+// The offscreen platform gives a window a size as a compositor's configure
+// does, through the window system and unbounded by the window's limits.
+void TDrawnTitleBarTest::compositorsOldSizeSetRight()
+{
+    QFETCH(TKind, kind);
+    const std::unique_ptr<QWidget> plain = Make(kind, random_);
+    plain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(plain.get()));
+    const std::unique_ptr<QWidget> window = Make(kind, random_);
+    new TDecorationFollower(window.get(), CloseName);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QWindow* handle = window->windowHandle();
+    QApplication::setActiveWindow(plain.get());
+    const QImage whole = Drawn(*plain, 1);
+    const QSize barred = plain->size() + QSize(0, BarHeight);
+
+    // The compositor's size comes once the window has taken the size it
+    // chose itself, as it does over the connection.
+    const auto compositorGives = [&](QSize old, QSize kept) {
+        QTRY_COMPARE(handle->size(), kept);
+        QSignalSpy heights(handle, &QWindow::heightChanged);
+        handle->resize(old);
+        QTRY_VERIFY(!heights.isEmpty());
+        QTRY_COMPARE(handle->size(), kept);
+        QCOMPARE(window->size(), kept);
+    };
+    GiveDrawnTitleBar(window.get(), CloseName);
+    compositorGives(plain->size(), barred);
+    if (QTest::currentTestFailed())
+        return;
+    QApplication::setActiveWindow(window.get());
+    const QImage drawn = Drawn(*window, 1);
+    QCOMPARE(drawn.copy(0, BarHeight, drawn.width(), whole.height()), whole);
+
+    TakeDrawnTitleBar(window.get());
+    compositorGives(barred, plain->size());
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Drawn(*window, 1), whole);
 }
 
 void TDrawnTitleBarTest::captionInTheMiddle()

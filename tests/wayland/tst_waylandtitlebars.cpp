@@ -12,11 +12,20 @@
 // plain configuration gives no drawn bar. No graphics driver is mapped in
 // any of these.
 //
+// Sway sends its answer after the window's first frame, with the size the
+// window had before it, and again with every change of the rule: each time
+// the window is as large as it declared itself, grown by the bar or shrunk
+// by it, and the board's bottom (its lowest row, and the entry row over it)
+// is in view under the bar, or right under the window's top without one.
+//
 // The win message needs the hidden code, which only the sanitized test
-// program writes; without it the test says so and leaves that window out.
+// program writes; the test built against the game as it ships says so and
+// leaves that window out, the one built against the sanitized game fails
+// without it.
 // Set TROVANA_TEST_SAVE_PREFIX (for instance /tmp/trovana-) to keep the
 // pictures looked at.
 
+#include "boardcolours.h"
 #include "boardgeometry.h"
 #include "boardview.h"
 #include "drawntitlebarview.h"
@@ -28,6 +37,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -35,6 +45,7 @@
 
 namespace {
 
+using namespace BoardView;
 using namespace DrawnTitleBarView;
 using RealProgram::ChangeWaitMs;
 using WaylandFacts::DrawnTitleBarHeight;
@@ -50,6 +61,35 @@ const QString EveryBarToTheProgram = QStringLiteral("for_window [title=\".*\"] b
 
 // The client area of a window under the drawn bar: its surface less the bar.
 QRect UnderTheBar(const QRect& surface) { return surface.adjusted(0, DrawnTitleBarHeight, 0, 0); }
+
+// What is wrong with a new game's board in `client`, the board's client
+// area on the screen: the bottom goes first where a window is cut short, so
+// the colour bar above row 1, the empty entry row over it and the row's
+// result holes are to be seen.
+QStringList BottomInView(const QImage& screen, const QRect& client)
+{
+    if (client.size() != Board::ClientSize)
+        return {QStringLiteral("the board's client area is %1x%2").arg(client.width()).arg(client.height())};
+    return Mismatches(screen.copy(client), ColourBarAbove(1) + EntryRowOver(1, AllSilver) + HolesOf(1, {SilverRgb}));
+}
+
+// What is wrong with the size of a window of fixed size on the screen: it is
+// the size the program declared for it last (the drawn bar's room included,
+// where it has one), as the Wayland trace shows.
+QStringList AsDeclared(const QByteArray& trace, const TSwaySession::TWindow& window)
+{
+    const auto limits = WaylandFacts::DeclaredLimits(trace, window.title);
+    if (!limits || limits->minimum != limits->maximum)
+        return {QStringLiteral("\"%1\" declared no fixed size").arg(window.title)};
+    if (window.content.size() != limits->minimum)
+        return {QStringLiteral("\"%1\" is %2x%3 on the screen, but declared %4x%5")
+                    .arg(window.title)
+                    .arg(window.content.width())
+                    .arg(window.content.height())
+                    .arg(limits->minimum.width())
+                    .arg(limits->minimum.height())};
+    return {};
+}
 
 void Keep(const QImage& screen, const QString& name)
 {
@@ -127,6 +167,42 @@ QStringList OneDrawnBar(const QImage& screen, const TSwaySession::TWindow& windo
     return wrong;
 }
 
+// The board under the drawn bar: one bar on the screen, the board whole
+// under it, the window as large as the program declared it.
+QStringList BoardUnderOneBar(const QImage& screen, const TSwaySession::TWindow& board, const QByteArray& trace)
+{
+    return OneDrawnBar(screen, board) + BottomInView(screen, UnderTheBar(board.content)) + AsDeclared(trace, board);
+}
+
+// The board without a drawn bar: none on the screen, the board whole from
+// the window's top, the window as large as the program declared it.
+QStringList BoardWithoutBar(const QImage& screen, const TSwaySession::TWindow& board, const QByteArray& trace)
+{
+    QStringList wrong = BottomInView(screen, board.content) + AsDeclared(trace, board);
+    if (!DrawnTitleBars(screen, NarrowestBar).isEmpty())
+        wrong << QStringLiteral("a drawn title bar on the screen");
+    return wrong;
+}
+
+const QStringList NoBoard{QStringLiteral("no board")};
+
+// Whether the Wayland trace shows a frame (a surface's commit) after the
+// compositor's last answer, and that answer was that it draws the title bar.
+bool DrewSinceServerSideAnswer(const QByteArray& trace)
+{
+    static const QRegularExpression answer(
+        QStringLiteral("zxdg_toplevel_decoration_v1[@#]\\d+\\.configure\\((\\d)\\)"));
+    const QString text = QString::fromLatin1(trace);
+    qsizetype last = -1;
+    QString mode;
+    for (auto match = answer.globalMatch(text); match.hasNext();) {
+        const auto found = match.next();
+        last = found.capturedEnd();
+        mode = found.captured(1);
+    }
+    return last >= 0 && mode == QLatin1String("2") && text.indexOf(QLatin1String(".commit()"), last) >= 0;
+}
+
 } // namespace
 
 class TWaylandTitleBarsTest : public QObject {
@@ -157,7 +233,7 @@ void TWaylandTitleBarsTest::everyWindowUnderTheRule()
     TTracedGame game(session);
     QVERIFY2(game.Start(), qPrintable(session.Error()));
 
-    const auto board = game.WaitForBoard(Board::ClientSize + QSize(0, DrawnTitleBarHeight));
+    auto board = game.WaitForBoard(Board::ClientSize + QSize(0, DrawnTitleBarHeight));
     QVERIFY2(board,
              qPrintable(QStringLiteral("no board with the drawn title bar; sway shows: ")
                         + session.Titles().join(QStringLiteral(", "))));
@@ -166,9 +242,13 @@ void TWaylandTitleBarsTest::everyWindowUnderTheRule()
     QVERIFY2(WaylandFacts::BufferSizes(game.Trace()).contains(RealProgram::SplashSize + QSize(0, DrawnTitleBarHeight)),
              "no buffer of the splash with its title bar");
     QImage seen;
-    QVERIFY_NOTHING_WRONG(WaitUntilSeen([&] { return session.Screenshot(); },
-                                        [&](const QImage& screen) { return OneDrawnBar(screen, *board); }, ChangeWaitMs,
-                                        seen, QStringLiteral("titlebars-board")));
+    QVERIFY_NOTHING_WRONG(WaitUntilSeen(
+        [&] {
+            board = session.Window(BoardTitle);
+            return session.Screenshot();
+        },
+        [&](const QImage& screen) { return board ? BoardUnderOneBar(screen, *board, game.Trace()) : NoBoard; },
+        ChangeWaitMs, seen, QStringLiteral("titlebars-board")));
     Keep(seen, QStringLiteral("board"));
     const QRect client = UnderTheBar(board->content);
 
@@ -182,7 +262,8 @@ void TWaylandTitleBarsTest::everyWindowUnderTheRule()
             return session.Screenshot();
         },
         [&](const QImage& screen) {
-            return help ? OwnTitleBarAbove(screen, UnderTheBar(help->content)) : QStringList{QStringLiteral("no help")};
+            return help ? OwnTitleBarAbove(screen, UnderTheBar(help->content)) + AsDeclared(game.Trace(), *help)
+                        : QStringList{QStringLiteral("no help")};
         },
         ChangeWaitMs, seen, QStringLiteral("titlebars-help")));
     QCOMPARE(help->swayTitleBar, 0);
@@ -192,8 +273,15 @@ void TWaylandTitleBarsTest::everyWindowUnderTheRule()
 
     // A win at the first try, and its message under its own drawn bar.
     std::optional<std::array<int, 4>> secret;
+#ifdef TROVANA_TEST_PROGRAM_WRITES_CODE
+    constexpr bool writesCode = true;
+#else
+    constexpr bool writesCode = false;
+#endif
     const bool logged = QTest::qWaitFor(
-        [&] { return (secret = RealProgram::LastHiddenCode(QString::fromLocal8Bit(game.Trace()))).has_value(); }, 2000);
+        [&] { return (secret = RealProgram::LastHiddenCode(QString::fromLocal8Bit(game.Trace()))).has_value(); },
+        writesCode ? ChangeWaitMs : 2000);
+    QVERIFY2(logged || !writesCode, "the sanitized program wrote no hidden code");
     if (logged) {
         for (int slot = 1; slot <= Board::SlotCount; ++slot) {
             QVERIFY(session.Click(client.topLeft() + Board::Middle(Board::EntrySlot(1, slot))));
@@ -214,7 +302,7 @@ void TWaylandTitleBarsTest::everyWindowUnderTheRule()
                 return session.Screenshot();
             },
             [&](const QImage& screen) {
-                return box ? OwnTitleBarAbove(screen, UnderTheBar(box->content))
+                return box ? OwnTitleBarAbove(screen, UnderTheBar(box->content)) + AsDeclared(game.Trace(), *box)
                            : QStringList{QStringLiteral("no win message")};
             },
             ChangeWaitMs, seen, QStringLiteral("titlebars-win")));
@@ -228,6 +316,7 @@ void TWaylandTitleBarsTest::everyWindowUnderTheRule()
     }
 
     QVERIFY_NOTHING_WRONG(GraphicsDriversMapped(game.Process().processId()));
+    QVERIFY_NOTHING_WRONG(WaylandFacts::DecorationQuestionFaults(game.Trace()));
     // The board's close box ends the program.
     QVERIFY(
         session.Click(CloseBoxOf(QRect(board->content.topLeft(), QSize(board->content.width(), DrawnTitleBarHeight)))));
@@ -250,27 +339,39 @@ void TWaylandTitleBarsTest::ruleGivenWhileTheGameRuns()
     // Plain: sway draws the title bars (none, as the session is set up), the
     // program none.
     QStringList twoBars;
-    const auto neverTwo = [&] {
+    // Sway may show its own bar around the program's last frame before the
+    // program has its answer (sway 1.12 does): two bars count once the
+    // program has drawn a frame since it heard that sway draws the bar.
+    const auto twoShown = [&] {
         const auto board = session.Window(BoardTitle);
-        if (board && board->swayTitleBar > 0) {
-            const QImage screen = session.Screenshot();
-            if (!DrawnTitleBars(screen, NarrowestBar).isEmpty()) {
-                twoBars << QStringLiteral("sway's title bar and a drawn one at once");
-                Keep(screen, QStringLiteral("two-bars"));
-            }
+        if (!board || board->swayTitleBar == 0)
+            return QImage();
+        const QImage screen = session.Screenshot();
+        return DrawnTitleBars(screen, NarrowestBar).isEmpty() ? QImage() : screen;
+    };
+    const auto neverTwo = [&] {
+        if (twoShown().isNull())
+            return;
+        if (!QTest::qWaitFor([&] { return DrewSinceServerSideAnswer(game.Trace()); }, ChangeWaitMs)) {
+            twoBars << QStringLiteral("the program drew no frame after sway's answer");
+            return;
+        }
+        if (const QImage screen = twoShown(); !screen.isNull()) {
+            twoBars << QStringLiteral("sway's title bar and a drawn one at once");
+            Keep(screen, QStringLiteral("two-bars"));
         }
     };
     auto board = game.WaitForBoard(Board::ClientSize);
     QVERIFY2(board, "no board without a drawn title bar");
     QImage seen;
-    QVERIFY_NOTHING_WRONG(
-        WaitUntilSeen([&] { return session.Screenshot(); },
-                      [&](const QImage& screen) {
-                          return DrawnTitleBars(screen, NarrowestBar).isEmpty()
-                              ? BoardView::Mismatches(screen.copy(board->content), BoardView::ColourBarAbove(1))
-                              : QStringList{QStringLiteral("a drawn title bar where sway draws them")};
-                      },
-                      ChangeWaitMs, seen, QStringLiteral("titlebars-plain")));
+    const auto shownBoard = [&] {
+        board = session.Window(BoardTitle);
+        return session.Screenshot();
+    };
+    QVERIFY_NOTHING_WRONG(WaitUntilSeen(
+        shownBoard,
+        [&](const QImage& screen) { return board ? BoardWithoutBar(screen, *board, game.Trace()) : NoBoard; },
+        ChangeWaitMs, seen, QStringLiteral("titlebars-plain")));
     Keep(seen, QStringLiteral("plain"));
 
     // The rule given: the board gains the drawn bar.
@@ -278,9 +379,10 @@ void TWaylandTitleBarsTest::ruleGivenWhileTheGameRuns()
     QVERIFY(session.Run(QStringLiteral("swaymsg"), {boardRule + QStringLiteral("csd")}));
     board = game.WaitForBoard(Board::ClientSize + QSize(0, DrawnTitleBarHeight), neverTwo);
     QVERIFY2(board, "the board did not gain the drawn title bar");
-    QVERIFY_NOTHING_WRONG(WaitUntilSeen([&] { return session.Screenshot(); },
-                                        [&](const QImage& screen) { return OneDrawnBar(screen, *board); }, ChangeWaitMs,
-                                        seen, QStringLiteral("titlebars-gained")));
+    QVERIFY_NOTHING_WRONG(WaitUntilSeen(
+        shownBoard,
+        [&](const QImage& screen) { return board ? BoardUnderOneBar(screen, *board, game.Trace()) : NoBoard; },
+        ChangeWaitMs, seen, QStringLiteral("titlebars-gained")));
     Keep(seen, QStringLiteral("gained"));
 
     // Taken back: sway's own bar, and the drawn one gone.
@@ -291,17 +393,14 @@ void TWaylandTitleBarsTest::ruleGivenWhileTheGameRuns()
     QVERIFY_NOTHING_WRONG(WaitUntilSeen(
         [&] {
             neverTwo();
-            return session.Screenshot();
+            return shownBoard();
         },
-        [&](const QImage& screen) {
-            return DrawnTitleBars(screen, NarrowestBar).isEmpty()
-                ? QStringList()
-                : QStringList{QStringLiteral("a drawn title bar under sway's")};
-        },
+        [&](const QImage& screen) { return board ? BoardWithoutBar(screen, *board, game.Trace()) : NoBoard; },
         ChangeWaitMs, seen, QStringLiteral("titlebars-lost")));
     Keep(seen, QStringLiteral("lost"));
     QVERIFY_NOTHING_WRONG(twoBars);
     QVERIFY_NOTHING_WRONG(GraphicsDriversMapped(game.Process().processId()));
+    QVERIFY_NOTHING_WRONG(WaylandFacts::DecorationQuestionFaults(game.Trace()));
 }
 
 QTEST_GUILESS_MAIN(TWaylandTitleBarsTest)

@@ -1,5 +1,6 @@
 #include "accessibility/shownwatch.h"
 
+#include "accessibility/renewal.h"
 #include "accessibility/stacking.h"
 
 #include <QAccessible>
@@ -75,10 +76,8 @@ void TShownWatch::Check()
     }
     for (QWidget* widget : changed) {
         const bool shown = shown_.value(widget);
-        if (shown) {
-            if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(widget))
-                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
-        }
+        if (shown)
+            RenewAccessibleObject(*widget);
         QAccessibleEvent told(widget, shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
         QAccessible::updateAccessibility(&told);
     }

@@ -2,7 +2,9 @@
 
 #include "look/pictures.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QPixmap>
 
 namespace {
@@ -10,11 +12,19 @@ namespace {
 // title bar or task switcher uses; menus take the larger ones from the
 // installed icon theme.
 constexpr int LargestWindowIcon = 64;
-} // namespace
 
-QIcon WindowIcon(const QString& picture, const QString& renderingPrefix)
+// The icons built so far, by picture and prefix; emptied while the
+// application ends, before Qt's pixmaps can no longer be freed.
+QHash<QString, QIcon>& BuiltIcons()
 {
-    InitPictureResources();
+    static QHash<QString, QIcon> built;
+    return built;
+}
+
+void ForgetBuiltIcons() { BuiltIcons().clear(); }
+
+QIcon BuildWindowIcon(const QString& picture, const QString& renderingPrefix)
+{
     const QPixmap base = WithKeyColourTransparent(LoadPicture(picture));
     QIcon icon(base);
     const QDir renderings(QStringLiteral(":/pictures/icons"));
@@ -31,4 +41,24 @@ QIcon WindowIcon(const QString& picture, const QString& renderingPrefix)
             icon.addPixmap(LoadPicture(renderings.filePath(file)));
     }
     return icon;
+}
+
+} // namespace
+
+// Qt keeps what it draws of an icon in its pixmap cache, under the key of
+// the icon's own pixmaps, until the cache is full (10 MiB): an icon built
+// anew for every window that opens (the help window, every time) would
+// leave its pixmaps there each time. One icon per picture for the whole run.
+QIcon WindowIcon(const QString& picture, const QString& renderingPrefix)
+{
+    QHash<QString, QIcon>& built = BuiltIcons();
+    if (built.isEmpty())
+        qAddPostRoutine(&ForgetBuiltIcons);
+    const QString key = picture + QLatin1Char('\n') + renderingPrefix;
+    auto found = built.constFind(key);
+    if (found == built.constEnd()) {
+        InitPictureResources();
+        found = built.insert(key, BuildWindowIcon(picture, renderingPrefix));
+    }
+    return *found;
 }

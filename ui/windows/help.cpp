@@ -4,10 +4,13 @@
 #include "look/pictures.h"
 #include "look/windowicon.h"
 #include "ui_help.h"
+#include "widgets/hiddenselection.h"
 #include "windows/apptitle.h"
 #include "windowsystem/screencentre.h"
 
+#include <QLayout>
 #include <QShowEvent>
+#include <QTextEdit>
 
 TfHelp* fHelp = nullptr;
 
@@ -23,8 +26,13 @@ TfHelp::TfHelp(QWidget* owner)
     // The help icon, with its larger renderings where the program has them.
     setWindowIcon(WindowIcon(QStringLiteral(":/pictures/helpicon.bmp"), QStringLiteral("help-")));
     setFont(LayoutFont(TLayoutFace::MSSansSerif, 11));
-    // The text box has a font of its own, a point larger than the window's.
-    ui->Texto->setFont(LayoutFont(TLayoutFace::NarrowSans, 12));
+    // The text box has a font of its own, a point larger than the window's,
+    // in which the rules show line by line, as they were written, without a
+    // scroll bar: measured in the box as the layout sizes it.
+    layout()->activate();
+    ui->Texto->setFont(
+        FittingLayoutFont(TLayoutFace::NarrowSans, 12, *ui->Texto->document(), ui->Texto->maximumViewportSize()));
+    new THiddenSelection(ui->Texto);
     // The only control: it has the focus whenever the window is active.
     ui->Texto->setFocus();
 }

@@ -14,12 +14,17 @@
 // draw Qt's own title bar (which stays off: waylanddecorations.cpp). It
 // makes none for a window that is frameless at that moment, and the protocol
 // allows one object per window. So PrepareToAsk marks the window frameless
-// for Qt alone (the widget keeps its own flags), and Ask, run before Qt
-// reads the compositor's first configure and so before the window's first
-// buffer, takes the mark off again (Qt then makes no object: it makes one
-// only with the surface, in 6.4 as in the newest qtwayland sources at hand)
-// and asks itself, on Qt's connection and the window's xdg_toplevel
+// for Qt alone (the widget keeps its own flags), and Ask, run before the
+// window's first buffer as the protocol wants (decorationfollower.cpp says
+// when), asks itself, on Qt's connection and the window's xdg_toplevel
 // (waylandhandles.h).
+//
+// The mark stays on Qt's window while the window is shown. Qt 6.4 and 6.8
+// make the object only with the surface; Qt 6.11 makes one as well whenever
+// a shown window's flags lose the mark, where the compositor offers the
+// protocol's second version, and asks the compositor for its own title bar
+// with it. The widget's flags never change while it is shown: Qt hides a
+// widget to change them, which withdraws the question first.
 namespace {
 
 struct TConnection {
@@ -87,7 +92,6 @@ std::unique_ptr<TDecorationAnswer> TDecorationAnswer::Ask(QWindow* window, TList
     const TConnection& connection = Connection();
     if (!connection.manager)
         return nullptr;
-    window->setFlags(window->flags() & ~Qt::FramelessWindowHint);
     xdg_toplevel* toplevel = WaylandHandles::Toplevel(window);
     if (!toplevel)
         return nullptr;

@@ -22,10 +22,11 @@ public:
 
     // Whether Qt's connection offers the protocol at all.
     static bool Offered();
-    // Keeps Qt from asking for a window about to be shown: called as it is
-    // shown, before Qt makes its Wayland surface.
+    // Keeps Qt from asking for a window about to be shown, for as long as it
+    // is shown: called as it is shown, before Qt makes its Wayland surface.
     static void PrepareToAsk(QWindow* window);
-    // Asks for the window that Qt has made the surface of since, and hands
+    // Asks for the window that Qt has made the surface of since, before the
+    // window's first buffer (a compositor refuses a later question), and hands
     // the listener each answer, from Qt's own reading of the connection;
     // nothing when the window has no surface or the protocol is not offered.
     static std::unique_ptr<TDecorationAnswer> Ask(QWindow* window, TListener listener);

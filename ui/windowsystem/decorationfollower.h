@@ -13,6 +13,11 @@ class TDecorationAnswer;
 // while the compositor draws one (decorationanswer.h): at the first answer
 // and at every later one, so that the window always has exactly one title
 // bar. Lives as long as its window, whose child it is.
+//
+// The window keeps its own size limits, which grow by the bar as it comes
+// and shrink as it goes: a size the compositor gives it outside them (an old
+// size sent with its answer) is answered with the nearest size within them,
+// so that the bar never takes its room from what the window holds.
 class TDecorationFollower : public QObject {
     Q_OBJECT
 
@@ -34,7 +39,11 @@ public:
     // when the window's title bar changed, and it needs painting again.
     bool FollowAnswerAtMap();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void KeepWithinLimits();
     void VisibleChanged(bool visible);
     void Ask();
     void Follow(bool programDraws);
@@ -42,4 +51,6 @@ private:
     QWidget* window_;
     QString closeName_;
     std::unique_ptr<TDecorationAnswer> answer_;
+    // Shown, and the compositor not asked yet.
+    bool asking_ = false;
 };

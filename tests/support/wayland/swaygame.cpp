@@ -163,9 +163,11 @@ bool TSwayGame::PressThenKeys(QPoint client, const QString& chord) const { retur
 
 QList<qulonglong> TSwayGame::Windows(const QString& caption) const
 {
+    // As on X11 (xdotool's search): the win message carries the title made
+    // from the executable's name ("trovana"), the board its own ("Trovana").
     QList<qulonglong> ids;
     for (const TWindow& window : ShownWindows()) {
-        if (window.Caption == caption)
+        if (window.Caption.compare(caption, Qt::CaseInsensitive) == 0)
             ids << window.Id;
     }
     return ids;

@@ -1,9 +1,12 @@
 #include "unprivileged.h"
 
-#include <QDebug>
+#include "testsettings.h"
 
+#include <QDebug>
+#include <QFile>
 #include <QStandardPaths>
 
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -14,30 +17,91 @@ QStringList UserNamespace()
             QStringLiteral("--")};
 }
 
+// How the session's programs are started, found once for the test program.
+struct TWay {
+    enum class TKind { AsIs, UserNamespace, Account } Kind = TKind::AsIs;
+    uid_t Uid = 0;
+    gid_t Gid = 0;
+    TUnprivilegedCheck Check;
+};
+
+TWay FindWay()
+{
+    TWay way;
+    if (geteuid() != 0)
+        return way;
+    way.Kind = TWay::TKind::UserNamespace;
+    QString noNamespace;
+    if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty()) {
+        noNamespace = QStringLiteral("unshare is missing");
+    } else {
+        QProcess probe;
+        probe.start(QStringLiteral("unshare"), UserNamespace() << QStringLiteral("true"));
+        if (probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+            return way;
+        noNamespace = QStringLiteral("no user namespace can be made: ")
+            + QString::fromLocal8Bit(probe.readAllStandardError()).trimmed();
+    }
+
+    // An account of its own instead, as a chroot has.
+    const QString account = TestSettings::Text(TestSettings::User);
+    if (account.isEmpty()) {
+        way.Check.CannotRun = QStringLiteral("the tests run as root, %1, and %2 names no account to run the session as")
+                                  .arg(noNamespace, QLatin1String(TestSettings::User.Name));
+        return way;
+    }
+    way.Kind = TWay::TKind::Account;
+    const passwd* entry = getpwnam(account.toLocal8Bit().constData());
+    if (!entry) {
+        way.Check.Error = QStringLiteral("%1 names %2, which is no account here")
+                              .arg(QLatin1String(TestSettings::User.Name), account);
+    } else if (entry->pw_uid == 0) {
+        way.Check.Error
+            = QStringLiteral("%1 names %2, whose uid is root's").arg(QLatin1String(TestSettings::User.Name), account);
+    } else if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()) {
+        way.Check.Error = QStringLiteral("setpriv is missing (scripts/setup.sh installs util-linux)");
+    } else {
+        way.Uid = entry->pw_uid;
+        way.Gid = entry->pw_gid;
+    }
+    return way;
+}
+
+const TWay& Way()
+{
+    static const TWay way = FindWay();
+    return way;
+}
+
 } // namespace
 
-QString CannotRunUnprivileged()
+TUnprivilegedCheck CheckUnprivileged() { return Way().Check; }
+
+bool GiveToUnprivilegedUser(const QString& path)
 {
-    if (geteuid() != 0)
-        return {};
-    if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
-        return QStringLiteral("the tests run as root and unshare is missing");
-    QProcess probe;
-    probe.start(QStringLiteral("unshare"), UserNamespace() << QStringLiteral("true"));
-    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
-        return QStringLiteral("the tests run as root and no user namespace can be made: ")
-            + QString::fromLocal8Bit(probe.readAllStandardError());
-    return {};
+    const TWay& way = Way();
+    return way.Kind != TWay::TKind::Account || chown(QFile::encodeName(path).constData(), way.Uid, way.Gid) == 0;
 }
 
 void SetUnprivileged(QProcess& process, const QString& program, const QStringList& arguments)
 {
-    if (geteuid() == 0) {
-        process.setProgram(QStringLiteral("unshare"));
-        process.setArguments(UserNamespace() << program << arguments);
-    } else {
+    const TWay& way = Way();
+    switch (way.Kind) {
+    case TWay::TKind::AsIs:
         process.setProgram(program);
         process.setArguments(arguments);
+        break;
+    case TWay::TKind::UserNamespace:
+        process.setProgram(QStringLiteral("unshare"));
+        process.setArguments(UserNamespace() << program << arguments);
+        break;
+    case TWay::TKind::Account:
+        process.setProgram(QStringLiteral("setpriv"));
+        process.setArguments(QStringList{QStringLiteral("--reuid=%1").arg(way.Uid),
+                                         QStringLiteral("--regid=%1").arg(way.Gid), QStringLiteral("--init-groups"),
+                                         QStringLiteral("--"), program}
+                             << arguments);
+        break;
     }
 }
 
