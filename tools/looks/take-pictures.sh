@@ -26,6 +26,8 @@
 # Wayland compositors and the program run as an ordinary user: root mapped
 # to one in a user namespace, or inside a release's root (where no user
 # namespace can be made) the account named in TROVANA_TEST_USER.
+# boardplaces prints "X Y": its output is split into two arguments on purpose.
+# shellcheck disable=SC2046
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -120,8 +122,8 @@ sway_find() {
     return 1
 }
 sway_shoot() {
-    local id x y w h
-    read -r id x y w h _ < <(swaymsg -r -t get_tree | python3 -c '
+    local x y w h
+    read -r _ x y w h _ < <(swaymsg -r -t get_tree | python3 -c '
 import json, sys
 def walk(node):
     if node.get("id") == int(sys.argv[1]):
@@ -185,15 +187,21 @@ nested_take() {
 nested_box() { # before after
     local mask=()
     if [ -n "${board_place:-}" ]; then
-        local bx by bw buttons
+        local bx by bw buttons left top right bottom
         read -r bx by bw _ <<<"$board_place"
         buttons="$(places buttons)"
         read -r left top right bottom <<<"$buttons"
         mask=(-fill black -draw "rectangle $bx,$by $((bx + bw - 1)),$((by + bar - 1))"
             -draw "rectangle $((bx + left)),$((by + bar + top)) $((bx + right)),$((by + bar + bottom))")
     fi
-    convert "$1" "$2" -compose difference -composite -colorspace gray -threshold 0 "${mask[@]}" \
-        -format '%@' info: | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\3 \4 \1 \2/p'
+    local box
+    box="$(convert "$1" "$2" -compose difference -composite -colorspace gray -threshold 0 "${mask[@]}" \
+        -format '%@' info: 2>/dev/null | sed -n 's/^\([1-9][0-9]*\)x\([1-9][0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\3 \4 \1 \2/p')"
+    if [ -z "$box" ]; then
+        echo "take-pictures.sh: no window came or went between two pictures of the screen" >&2
+        return 1
+    fi
+    echo "$box"
 }
 # A window cut out of a screen, and its client area under the title bar
 # that the program draws.
