@@ -113,17 +113,86 @@ bool WaitUntilPointerFree(const QString& display)
     return free;
 }
 
+// Waits until no other window lies over the board at this place of the
+// screen. The help window leaves the board as soon as the program hides it,
+// but the window manager's frame around it stays there until the manager
+// has handled the hiding: a press made meanwhile lands on the frame.
+bool WaitUntilUncovered(const QString& display, xcb_window_t board, QPoint at)
+{
+    xcb_connection_t* connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    // The board's window in the root's stack: its frame, under a window manager.
+    const auto topLevelOf = [&](xcb_window_t window) -> xcb_window_t {
+        while (xcb_query_tree_reply_t* tree
+               = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr)) {
+            const xcb_window_t parent = tree->parent;
+            std::free(tree);
+            if (parent == root || parent == XCB_NONE)
+                return window;
+            window = parent;
+        }
+        return XCB_NONE;
+    };
+    const auto covered = [&](xcb_window_t boardTop) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+        if (!tree)
+            return true;
+        // The root's children come bottom to top.
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        bool above = false;
+        bool over = false;
+        for (int child = 0; child < xcb_query_tree_children_length(tree) && !over; ++child) {
+            if (children[child] == boardTop) {
+                above = true;
+                continue;
+            }
+            if (!above)
+                continue;
+            xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+                connection, xcb_get_window_attributes(connection, children[child]), nullptr);
+            xcb_get_geometry_reply_t* geometry
+                = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, children[child]), nullptr);
+            if (attributes && geometry && attributes->map_state == XCB_MAP_STATE_VIEWABLE) {
+                const int border = geometry->border_width;
+                over = QRect(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border)
+                           .contains(at);
+            }
+            std::free(attributes);
+            std::free(geometry);
+        }
+        std::free(tree);
+        return over || !above;
+    };
+    bool uncovered = false;
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        const xcb_window_t boardTop = topLevelOf(board);
+        uncovered = boardTop != XCB_NONE && !covered(boardTop);
+        if (!uncovered)
+            QThread::msleep(5);
+    } while (!uncovered && clock.elapsed() < RealProgram::ChangeWaitMs);
+    xcb_disconnect(connection);
+    return uncovered;
+}
+
 } // namespace
 
 bool TXGame::Send(const QList<TInput>& inputs) const
 {
     // A player's inputs come some milliseconds apart, and a letter's button
     // shows pressed for a moment before its click (TMnemonicsInLayoutOrder):
-    // a player's next press comes after it. Each press is let through to the
-    // program before the next input is made.
+    // a player's next press comes after it. Each press goes out once nothing
+    // covers its place, and is let through to the program before the next
+    // input is made.
     for (const TInput& input : inputs) {
         const bool sent = input.Chord.isEmpty()
-            ? XDoTool(PressArguments(input.Client, {}) << QStringLiteral("sleep") << QStringLiteral("0.02"))
+            ? WaitUntilUncovered(session_.Display(), xcb_window_t(Board()), OnScreen(input.Client))
+                && XDoTool(PressArguments(input.Client, {}) << QStringLiteral("sleep") << QStringLiteral("0.02"))
                 && WaitUntilPointerFree(session_.Display())
             : XDoTool({QStringLiteral("key"), input.Chord, QStringLiteral("sleep"), QStringLiteral("0.15")});
         if (!sent)

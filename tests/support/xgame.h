@@ -32,7 +32,8 @@ public:
     bool Press(QPoint client, const TPressKind& kind = {}) const override;
     bool Keys(const QString& chord) const override;
     bool PressThenKeys(QPoint client, const QString& chord) const override;
-    // Each press let through to the program before the next input.
+    // Each press once nothing covers its place, let through to the program
+    // before the next input.
     bool Send(const QList<TInput>& inputs) const override;
     QList<qulonglong> Windows(const QString& caption) const override;
     bool RequestClose(qulonglong window) const override;
