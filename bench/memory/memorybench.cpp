@@ -51,8 +51,6 @@ int Play(TRealGame& game, const QString& program, const QProcessEnvironment& env
     TMemorySoak::TSettings settings;
     settings.Rounds = warmUp + rounds;
     settings.WinEvery = winEvery;
-    if (qEnvironmentVariableIsSet("DBGRE"))
-        settings.ReadEvery = qEnvironmentVariableIntValue("DBGRE");
     TMemorySoak soak(game, settings);
     std::printf("%8s %14s %14s\n", "round", "resident KiB", "private KiB");
     const auto samples = soak.Play([](const TMemorySample& sample) {
