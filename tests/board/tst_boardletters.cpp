@@ -22,6 +22,8 @@ private slots:
     void inputAfterLetterComesAfterItsClick();
     void heldLetterActsOnce_data();
     void heldLetterActsOnce();
+    void lettersWithoutTimeEachAct();
+    void pressWithoutTimeComesAfterLetter();
 
 private:
     TBoardFixture f;
@@ -135,6 +137,49 @@ void TBoardLettersTest::heldLetterActsOnce()
     QVERIFY2(f.Board->isVisible(), "a repeat of the held letter closed the board");
     QCOMPARE(f.Random.Reseeds() - reseedsBefore, reseeds);
     QCOMPARE(f.Board->State().Row, row);
+}
+
+namespace {
+
+// A key as a sender that tells no time delivers it: Wayland's virtual
+// keyboards (wtype among them) give every key the time 0.
+void KeyWithoutTime(QWindow* window, QEvent::Type type, int letter)
+{
+    QWindowSystemInterface::handleExtendedKeyEvent(window, 0, type, letter, Qt::AltModifier, 0, 0, 0,
+                                                   QKeySequence(letter).toString().toLower());
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// Alt+S typed twice, a try painted before each: the second press is one of
+// its own, not a repeat of the first, though both came at the same time.
+void TBoardLettersTest::lettersWithoutTimeEachAct()
+{
+    for (int row = 1; row <= 2; ++row) {
+        for (int slot = 1; slot <= SlotCount; ++slot)
+            f.Paint(slot, QStringLiteral("sbVermelho"));
+        KeyWithoutTime(f.Board->windowHandle(), QEvent::KeyPress, Qt::Key_S);
+        KeyWithoutTime(f.Board->windowHandle(), QEvent::KeyRelease, Qt::Key_S);
+        QTRY_COMPARE(f.Board->State().Row, row + 1);
+    }
+    QVERIFY(f.Board->isVisible());
+}
+
+// With no time to tell the order, input is taken in the order it came: a
+// press that came while the letter's click was pending comes after it.
+void TBoardLettersTest::pressWithoutTimeComesAfterLetter()
+{
+    const int reseeds = f.Random.Reseeds();
+    KeyWithoutTime(f.Board->windowHandle(), QEvent::KeyPress, Qt::Key_N);
+    QVERIFY2(f.Button(QStringLiteral("btNovoJogo"))->isDown(),
+             "the letter's click is not pending: the test proves nothing");
+    ClickMadeAt(f.Button(QStringLiteral("Desisitir")), 0);
+    KeyWithoutTime(f.Board->windowHandle(), QEvent::KeyRelease, Qt::Key_N);
+
+    QTRY_VERIFY(!f.Button(QStringLiteral("btNovoJogo"))->isDown());
+    QCOMPARE(f.Random.Reseeds() - reseeds, 1);
+    QVERIFY2(f.Widget(QStringLiteral("Segredo1"))->isVisible(), "the new game was not given up");
 }
 
 QTEST_MAIN(TBoardLettersTest)

@@ -72,6 +72,10 @@ bool TMnemonicsInLayoutOrder::IsInWindow(const QObject* receiver) const
 
 bool TMnemonicsInLayoutOrder::CameAfterLetter(quint64 timestamp) const
 {
+    // A time of 0 is no time: some senders tell none (Wayland's virtual
+    // keyboards, wtype among them). Then the order of arrival is all there is.
+    if (timestamp == 0 || letterTime_ == 0)
+        return true;
     return qint32(quint32(timestamp) - quint32(letterTime_)) > 0;
 }
 
@@ -89,9 +93,11 @@ bool TMnemonicsInLayoutOrder::eventFilter(QObject* watched, QEvent* event)
         lastKeyTime_ = key->timestamp();
         // X11 sends a held key's repeats as a release and a press of the
         // same time. Qt marks them only when it finds the press already
-        // waiting as it reads the release, which a busy program may not.
-        lastKeyRepeated_
-            = key->isAutoRepeat() || (key->key() == lastRelease_.Key && key->timestamp() == lastRelease_.Time);
+        // waiting as it reads the release, which a busy program may not. A
+        // sender that tells no time gives every key the time 0: there a
+        // second press of the same letter is a press of its own.
+        lastKeyRepeated_ = key->isAutoRepeat()
+            || (key->key() == lastRelease_.Key && key->timestamp() == lastRelease_.Time && key->timestamp() != 0);
         return false;
     }
     case QEvent::KeyRelease: {

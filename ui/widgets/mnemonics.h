@@ -53,7 +53,8 @@ private:
     // Input for the window: its native window's or a widget's of it.
     bool IsInWindow(const QObject* receiver) const;
     // Input made after the letter of the pending click, by the window
-    // system's clock (which wraps).
+    // system's clock (which wraps); by the order of arrival where either
+    // came without a time.
     bool CameAfterLetter(quint64 timestamp) const;
 
     QWidget* window_;
