@@ -4,6 +4,7 @@
 #include "windows/apptitle.h"
 #include "windows/logo.h"
 #include "windowsystem/drawntitlebarwatch.h"
+#include "windowsystem/focusactivation.h"
 #include "windowsystem/paintatonce.h"
 #include "windowsystem/waylanddecorations.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
     const TTitleBarDrawer titleBars = ChooseWaylandDecorations();
     QApplication application(argc, argv);
     if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        StopActivationRequestsOnFocusMoves();
         if (titleBars == TTitleBarDrawer::Program)
             GiveEveryWindowADrawnTitleBar(QStringLiteral("Fechar"));
         else if (titleBars == TTitleBarDrawer::AsAnswered)

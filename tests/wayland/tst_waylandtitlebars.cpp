@@ -32,6 +32,7 @@
 #include "realprogram.h"
 #include "swaysession.h"
 #include "testsettings.h"
+#include "tracedgame.h"
 #include "waituntil.h"
 #include "waylandfacts.h"
 
@@ -96,62 +97,6 @@ void Keep(const QImage& screen, const QString& name)
     if (const QString file = TestSettings::SavedPicture(name); !file.isEmpty())
         screen.save(file);
 }
-
-// The game on a sway session, its Wayland trace on its standard error.
-class TTracedGame {
-public:
-    explicit TTracedGame(TSwaySession& session)
-        : session_(session)
-    {
-    }
-    ~TTracedGame()
-    {
-        if (process_ && process_->state() != QProcess::NotRunning) {
-            process_->kill();
-            process_->waitForFinished(5000);
-        }
-    }
-
-    bool Start()
-    {
-        const auto game = session_.Install(RealProgram::Executable(), QStringLiteral("trovana"));
-        if (!game)
-            return false;
-        QProcessEnvironment trace;
-        trace.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
-        process_ = session_.Start(*game, {}, trace);
-        return process_->waitForStarted(5000);
-    }
-    QProcess& Process() const { return *process_; }
-    const QByteArray& Trace()
-    {
-        trace_ += process_->readAllStandardError();
-        return trace_;
-    }
-
-    // Waits until the board is shown with a surface of this size; its
-    // surface on the screen, or nothing.
-    std::optional<TSwaySession::TWindow> WaitForBoard(QSize surface, const std::function<void()>& meanwhile = {})
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < RealProgram::StartWaitMs) {
-            if (meanwhile)
-                meanwhile();
-            const auto board = session_.Window(BoardTitle);
-            if (board && board->content.size() == surface)
-                return board;
-            Trace();
-            QTest::qWait(50);
-        }
-        return std::nullopt;
-    }
-
-private:
-    TSwaySession& session_;
-    std::unique_ptr<QProcess> process_;
-    QByteArray trace_;
-};
 
 // What is wrong with the screen's title bars where `window` should show
 // exactly one, the program's: sway draws none for it, and the screen holds
