@@ -16,15 +16,8 @@
 // readings' least-squares line per 1000 rounds, and the last reading less
 // the one at the end of the warm-up, with its ratio to the goal, less than
 // 256 KiB over 5000 rounds after a warm-up of 100.
-#include "atspitree.h"
-#include "endprocesses.h"
 #include "memorysoak.h"
-#include "sessionbuses.h"
-#include "swaygame.h"
-#include "swaysession.h"
-#include "testsettings.h"
-#include "xgame.h"
-#include "xsession.h"
+#include "playdisplay.h"
 
 #include <QCoreApplication>
 
@@ -87,53 +80,14 @@ int main(int argc, char** argv)
     if (arguments.size() < 3 || !QStringList{"x11", "sway"}.contains(arguments[0])
         || !QStringList{"on", "off"}.contains(arguments[1]))
         return Usage();
-    const bool bridge = arguments[1] == QLatin1String("on");
-    const QString program = arguments[2];
-    const int rounds = arguments.value(3, QStringLiteral("1000")).toInt();
-    const int warmUp = arguments.value(4, QStringLiteral("100")).toInt();
-    const int winEvery = arguments.value(5, QStringLiteral("50")).toInt();
-    QProcessEnvironment environment;
-    if (bridge)
-        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-
-    if (arguments[0] == QLatin1String("x11")) {
-        TXSession session;
-        if (!session.IsRunning()) {
-            std::fprintf(stderr, "memorybench: %s\n", qPrintable(session.Error()));
-            return 1;
-        }
-        const std::unique_ptr<QProcess> windowManager = session.StartWindowManager();
-        std::unique_ptr<QProcess> bus;
-        if (bridge) {
-            if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")
-                || !(bus = StartAccessibilityBus(session, 15000))) {
-                std::fprintf(stderr, "memorybench: no accessibility bus (run inside dbus-run-session)\n");
-                return 1;
-            }
-        }
-        TXGame game(session);
-        const int status = Play(game, program, environment, rounds, warmUp, winEvery);
-        // The game first: the accessibility bus ends with the clients it has.
-        game.Kill();
-        EndProcesses({bus.get(), windowManager.get()});
-        return status;
-    }
-    const QString pointer = TestSettings::Text(TestSettings::WlClick);
-    TSwaySession session(pointer);
-    if (!session.IsRunning()) {
-        std::fprintf(stderr, "memorybench: no sway session: %s%s\n", qPrintable(session.CannotRun()),
-                     qPrintable(session.Error()));
+    const TPlayDisplay::TKind kind
+        = arguments[0] == QLatin1String("x11") ? TPlayDisplay::TKind::X11 : TPlayDisplay::TKind::Sway;
+    TPlayDisplay display(kind, arguments[1] == QLatin1String("on"));
+    if (!display.Game()) {
+        std::fprintf(stderr, "memorybench: %s\n", qPrintable(display.Error()));
         return 1;
     }
-    std::unique_ptr<TSessionBuses> buses;
-    if (bridge) {
-        buses = std::make_unique<TSessionBuses>(session);
-        if (!buses->IsRunning()) {
-            std::fprintf(stderr, "memorybench: %s\n", qPrintable(buses->Error()));
-            return 1;
-        }
-        environment.insert(buses->Environment());
-    }
-    TSwayGame game(session, pointer);
-    return Play(game, program, environment, rounds, warmUp, winEvery);
+    return Play(*display.Game(), arguments[2], display.Environment(),
+                arguments.value(3, QStringLiteral("1000")).toInt(), arguments.value(4, QStringLiteral("100")).toInt(),
+                arguments.value(5, QStringLiteral("50")).toInt());
 }

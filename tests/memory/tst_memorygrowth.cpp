@@ -1,8 +1,8 @@
 // The real program's memory over some hundred rounds of play (TMemorySoak:
-// every kind of input the game takes) in a real window under openbox, with
-// Qt's accessibility bridge off and on, as a screen reader's user runs the
-// game: it must not grow round after round. The figures over thousands of
-// rounds are the benchmark's (bench/memory).
+// every kind of input the game takes) in a real window, under openbox and
+// under sway, with Qt's accessibility bridge off and on, as a screen
+// reader's user runs the game: it must not grow round after round. The
+// figures over thousands of rounds are the benchmark's (bench/memory).
 //
 // It fails on a clear linear growth only: the private memory's least-squares
 // line over the rounds after the warm-up rising by more than a kibibyte a
@@ -10,15 +10,13 @@
 // line would give. Faults it catches: accessible objects renewed without
 // ending Qt's cache's watch on their widgets (about 7 KiB a round with the
 // bridge on), a window icon built anew for every help window (about 2 KiB a
-// round, bridge or not).
-#include "atspitree.h"
-#include "endprocesses.h"
+// round, bridge or not). On the way it catches input the program drops: a
+// letter typed twice from a keyboard that tells no time (sway's virtual
+// keyboard) was once taken for a held key's repeat.
 #include "memorysoak.h"
+#include "playdisplay.h"
 #include "realprogram.h"
-#include "xgame.h"
-#include "xsession.h"
 
-#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -37,35 +35,25 @@ private Q_SLOTS:
 
 void TMemoryGrowthTest::noGrowth_data()
 {
+    QTest::addColumn<TPlayDisplay::TKind>("display");
     QTest::addColumn<bool>("bridge");
-    QTest::newRow("bridge off") << false;
-    QTest::newRow("bridge on, accessibility bus running") << true;
+    QTest::newRow("X11, bridge off") << TPlayDisplay::TKind::X11 << false;
+    QTest::newRow("X11, bridge on, accessibility bus running") << TPlayDisplay::TKind::X11 << true;
+    QTest::newRow("sway, bridge off") << TPlayDisplay::TKind::Sway << false;
+    QTest::newRow("sway, bridge on, accessibility bus running") << TPlayDisplay::TKind::Sway << true;
 }
 
 void TMemoryGrowthTest::noGrowth()
 {
+    QFETCH(TPlayDisplay::TKind, display);
     QFETCH(bool, bridge);
     QVERIFY_EXECUTABLE();
-    TXSession session;
-    QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
-    const std::unique_ptr<QProcess> windowManager = session.StartWindowManager();
-    QVERIFY2(windowManager, "openbox did not come up");
-    std::unique_ptr<QProcess> bus;
-    QProcessEnvironment environment;
-    if (bridge) {
-        QVERIFY2(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"),
-                 "no session bus: run the test under dbus-run-session");
-        bus = StartAccessibilityBus(session, RealProgram::ChangeWaitMs);
-        QVERIFY2(bus, "the accessibility bus did not come up");
-        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    }
-    TXGame game(session);
-    // The game first: the accessibility bus ends with the clients it has.
-    const auto end = qScopeGuard([&] {
-        game.Kill();
-        EndProcesses({bus.get(), windowManager.get()});
-    });
-    QVERIFY2(game.Start(RealProgram::Executable(), environment), qPrintable(game.Error()));
+    TPlayDisplay session(display, bridge);
+    if (!session.CannotRun().isEmpty())
+        QSKIP(qPrintable(session.CannotRun()));
+    QVERIFY2(session.Game(), qPrintable(session.Error()));
+    TRealGame& game = *session.Game();
+    QVERIFY2(game.Start(RealProgram::Executable(), session.Environment()), qPrintable(game.Error()));
 
     TMemorySoak::TSettings settings;
     settings.Rounds = WarmUpRounds + MeasuredRounds;
