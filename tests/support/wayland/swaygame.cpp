@@ -118,7 +118,7 @@ std::optional<QStringList> TSwayGame::ClickArguments(QPoint client, int button) 
 bool TSwayGame::Click(QPoint client, int button) const
 {
     const std::optional<QStringList> arguments = ClickArguments(client, button);
-    return arguments && session_.Run(installedPointer_, *arguments).has_value();
+    return arguments && session_.DevicesPluggedIn() && session_.Run(installedPointer_, *arguments).has_value();
 }
 
 bool TSwayGame::Press(QPoint client, const TPressKind& kind) const

@@ -15,6 +15,10 @@ namespace {
 // No bar, no borders, no background program: the screen shows the windows
 // alone, each where sway puts it. Fixed-size windows, like the game's, float
 // in the middle of the screen.
+// The longest sleep wtype takes without wrapping (its microseconds are 32
+// bits wide), rounded down: 4000 s.
+constexpr int KeyboardSleepMs = 4000000;
+
 constexpr char SwayConfig[] = R"(xwayland disable
 output HEADLESS-1 resolution %1x%2 position 0 0
 default_border none
@@ -119,7 +123,14 @@ bool TSwaySession::PlugInDevices()
 {
     for (QProcess* device : {&keyboard_, &pointer_})
         device->setProcessEnvironment(Environment());
-    Launch(keyboard_, QStringLiteral("wtype"), {QStringLiteral("-s"), QStringLiteral("86400000")});
+    // wtype sleeps for its -s milliseconds times 1000 in 32 bits: 86400000
+    // would wrap to 8 minutes 20 seconds, after which the keyboard left the
+    // seat and every key after it came to the program already pressed.
+    // Sleeps of about an hour each, more than a day in all.
+    QStringList day;
+    for (int hour = 0; hour < 24; ++hour)
+        day << QStringLiteral("-s") << QString::number(KeyboardSleepMs);
+    Launch(keyboard_, QStringLiteral("wtype"), day);
     Launch(pointer_, wlclick_, {QStringLiteral("--hold")});
     keyboard_.start();
     pointer_.start();
@@ -227,17 +238,28 @@ QImage TSwaySession::Screenshot() const
     return picture ? QImage::fromData(*picture, "PPM") : QImage();
 }
 
+bool TSwaySession::DevicesPluggedIn() const
+{
+    // Without them, a key or click reaches a program that has no keyboard
+    // or pointer bound: it arrives already pressed, or not at all.
+    const bool plugged = keyboard_.state() == QProcess::Running && pointer_.state() == QProcess::Running;
+    if (!plugged)
+        qWarning("the session's %s has left the seat", keyboard_.state() == QProcess::Running ? "pointer" : "keyboard");
+    return plugged;
+}
+
 bool TSwaySession::Click(QPoint screenPosition) const
 {
-    return Run(wlclick_,
+    return DevicesPluggedIn()
+        && Run(wlclick_,
                {QString::number(screenPosition.x()), QString::number(screenPosition.y()),
                 QString::number(screen_.width()), QString::number(screen_.height())})
-        .has_value();
+               .has_value();
 }
 
 bool TSwaySession::Keys(const QStringList& wtypeArguments) const
 {
-    return Run(QStringLiteral("wtype"), wtypeArguments).has_value();
+    return DevicesPluggedIn() && Run(QStringLiteral("wtype"), wtypeArguments).has_value();
 }
 
 QList<QPair<QString, QString>> TSwaySession::WindowEvents()

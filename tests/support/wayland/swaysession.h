@@ -51,6 +51,9 @@ public:
 
     // The whole screen as the compositor shows it now.
     QImage Screenshot() const;
+    // Whether the session's own keyboard and pointer are still plugged in;
+    // says which has left when not.
+    bool DevicesPluggedIn() const;
     // Presses and releases the left button at a screen position.
     bool Click(QPoint screenPosition) const;
     // Sends keys through the compositor's virtual keyboard: wtype's arguments.
