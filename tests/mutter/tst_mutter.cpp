@@ -47,9 +47,7 @@ void TMutterTest::initTestCase()
 {
     QVERIFY_EXECUTABLE();
     session_ = std::make_unique<TMutterSession>();
-    if (!session_->CannotRun().isEmpty())
-        QSKIP(qPrintable(session_->CannotRun()));
-    QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
+    QVERIFY_SESSION_RUNNING(*session_);
 
     QProcessEnvironment traced;
     traced.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));

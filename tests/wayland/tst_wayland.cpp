@@ -157,9 +157,7 @@ void TWaylandTest::initTestCase()
     QVERIFY2(QFileInfo(pointer).isExecutable(), "TROVANA_TEST_WLCLICK names no program");
 
     session_ = std::make_unique<TSwaySession>(pointer);
-    if (!session_->CannotRun().isEmpty())
-        QSKIP(qPrintable(QStringLiteral("no Wayland session here: ") + session_->CannotRun()));
-    QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
+    QVERIFY_SESSION_RUNNING(*session_);
 
     // The copy keeps the executable's name, which gives the window titles.
     const auto game = session_->Install(RealProgram::Executable(), QStringLiteral("trovana"));

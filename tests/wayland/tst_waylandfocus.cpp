@@ -45,9 +45,7 @@ void TWaylandFocusTest::focusMovesAskNothing()
     const QString pointer = TestSettings::Text(TestSettings::WlClick);
     QVERIFY2(QFileInfo(pointer).isExecutable(), "TROVANA_TEST_WLCLICK names no program");
     TSwaySession session(pointer);
-    if (!session.CannotRun().isEmpty())
-        QSKIP(qPrintable(QStringLiteral("no Wayland session here: ") + session.CannotRun()));
-    QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
+    QVERIFY_SESSION_RUNNING(session);
     TTracedGame game(session);
     QVERIFY(game.Start());
     const auto board = game.WaitForBoard(Board::ClientSize);

@@ -172,9 +172,7 @@ void TWaylandTitleBarsTest::init()
 void TWaylandTitleBarsTest::everyWindowUnderTheRule()
 {
     TSwaySession session(pointer_, QSize(1024, 768), EveryBarToTheProgram);
-    if (!session.CannotRun().isEmpty())
-        QSKIP(qPrintable(QStringLiteral("no Wayland session here: ") + session.CannotRun()));
-    QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
+    QVERIFY_SESSION_RUNNING(session);
     TTracedGame game(session);
     QVERIFY2(game.Start(), qPrintable(session.Error()));
 
@@ -275,9 +273,7 @@ void TWaylandTitleBarsTest::everyWindowUnderTheRule()
 void TWaylandTitleBarsTest::ruleGivenWhileTheGameRuns()
 {
     TSwaySession session(pointer_);
-    if (!session.CannotRun().isEmpty())
-        QSKIP(qPrintable(QStringLiteral("no Wayland session here: ") + session.CannotRun()));
-    QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
+    QVERIFY_SESSION_RUNNING(session);
     TTracedGame game(session);
     QVERIFY2(game.Start(), qPrintable(session.Error()));
 

@@ -40,9 +40,7 @@ void TWaylandCloseRaceTest::initTestCase()
     pointer_ = TestSettings::Text(TestSettings::WlClick);
     QVERIFY2(QFileInfo(pointer_).isExecutable(), "TROVANA_TEST_WLCLICK names no program");
     session_ = std::make_unique<TSwaySession>(pointer_);
-    if (!session_->CannotRun().isEmpty())
-        QSKIP(qPrintable(QStringLiteral("no Wayland session here: ") + session_->CannotRun()));
-    QVERIFY2(session_->IsRunning(), qPrintable(session_->Error()));
+    QVERIFY_SESSION_RUNNING(*session_);
     game_ = std::make_unique<TSwayGame>(*session_, pointer_);
 }
 

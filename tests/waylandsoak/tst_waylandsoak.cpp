@@ -28,9 +28,7 @@ void TWaylandSoakTest::randomSession()
     const QString pointer = TestSettings::Text(TestSettings::WlClick);
     QVERIFY2(QFileInfo(pointer).isExecutable(), "TROVANA_TEST_WLCLICK names no program");
     TSwaySession session(pointer);
-    if (!session.CannotRun().isEmpty())
-        QSKIP(qPrintable(QStringLiteral("no Wayland session here: ") + session.CannotRun()));
-    QVERIFY2(session.IsRunning(), qPrintable(session.Error()));
+    QVERIFY_SESSION_RUNNING(session);
     TSwayGame game(session, pointer);
     TRealSoak(game, program, QStringLiteral("waylandsoak"), 320).Play();
 }

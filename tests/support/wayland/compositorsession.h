@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <initializer_list>
 #include <memory>
@@ -67,3 +68,12 @@ protected:
     QString cannotRun_;
     QString error_;
 };
+
+// Skips the test function where this machine cannot run the compositor at
+// all, and fails it where the compositor did not come up.
+#define QVERIFY_SESSION_RUNNING(session)                                                                               \
+    do {                                                                                                               \
+        if (!(session).CannotRun().isEmpty())                                                                          \
+            QSKIP(qPrintable(QStringLiteral("no Wayland session here: ") + (session).CannotRun()));                    \
+        QVERIFY2((session).IsRunning(), qPrintable((session).Error()));                                                \
+    } while (false)
