@@ -244,7 +244,10 @@ void TWindowPlacesTest::everyWindowCentred()
     }
     QVERIFY(game.Press(Middle(Board::SubmeterButton)));
     qulonglong box = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((box = game.WindowsOverBoard().value(0)) != 0, DebuggedWaitMs);
+    QTRY_VERIFY2_WITH_TIMEOUT((box = game.WindowsOverBoard().value(0)) != 0,
+                              qPrintable(QStringLiteral("no win message; shown:\n%1\nthe program's press log:\n%2")
+                                             .arg(game.DescribeDisplay().join(QLatin1Char('\n')), game.PressLogTail())),
+                              DebuggedWaitMs);
     const QRect boxOuter = CheckCentred(session, box, QStringLiteral("win message"), withManager);
     if (openbox) {
         // The whole caption shows: as wide as the same caption on the board.

@@ -133,13 +133,10 @@ bool TMemorySoak::Fail(const QString& what)
         error_ += QStringLiteral("\nThe program has ended (%1); its last words:\n%2")
                       .arg(exitCode ? QStringLiteral("exit code %1").arg(*exitCode) : QStringLiteral("abnormally"),
                            game_.Log().right(2000));
-    } else if (const QStringList logged
-               = game_.Log().split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^presslog ")));
-               !logged.isEmpty()) {
+    } else if (const QString logged = game_.PressLogTail(); !logged.isEmpty()) {
         // The sanitized program logs the input its widgets got, and the
         // clicks and windows it made of it.
-        error_ += QStringLiteral("\nThe last of the program's press log:\n")
-            + logged.mid(qMax(qsizetype(0), logged.size() - 60)).join(QLatin1Char('\n'));
+        error_ += QStringLiteral("\nThe last of the program's press log:\n") + logged;
     }
     return false;
 }

@@ -176,6 +176,13 @@ std::optional<QStringList> TRealGame::LoggedPresses()
     return presses;
 }
 
+QString TRealGame::PressLogTail(int lines)
+{
+    const QStringList logged
+        = Log().split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^presslog ")));
+    return logged.mid(qMax(qsizetype(0), logged.size() - lines)).join(QLatin1Char('\n'));
+}
+
 bool TRealGame::PressReaching(QPoint client, const QString& widget)
 {
     const auto pressesOnWidget = [&]() -> std::optional<qsizetype> {

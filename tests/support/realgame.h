@@ -108,6 +108,10 @@ public:
     // the sanitized program ("press btNovoJogo ..."); nothing if the program
     // keeps no such log.
     std::optional<QStringList> LoggedPresses();
+    // The last lines of the sanitized program's press log (the input its
+    // widgets got, the clicks and windows it made of it), for a person
+    // reading a failure; empty if the program keeps no such log.
+    QString PressLogTail(int lines = 60);
     // Presses at a place until the press log shows that the widget of this
     // name got the press: a window that came over the board meanwhile (a
     // modal one takes the press) is closed and the press sent again. Without
