@@ -6,6 +6,7 @@
 #include "windowsystem/drawntitlebarwatch.h"
 #include "windowsystem/focusactivation.h"
 #include "windowsystem/paintatonce.h"
+#include "windowsystem/waylandreaderhandoff.h"
 #include "windowsystem/waylanddecorations.h"
 
 #include <QApplication>
@@ -58,5 +59,7 @@ int main(int argc, char* argv[])
     Game->setAttribute(Qt::WA_DeleteOnClose);
     Game->show();
     Game->activateWindow();
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    TakeUpWaylandReadBeforeExit();
+    return exitCode;
 }

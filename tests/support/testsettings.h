@@ -27,6 +27,9 @@ inline constexpr TSetting WlClick{"TROVANA_TEST_WLCLICK", "TROVANA_WLCLICK"};
 // The window manager that tells a window's frame only once the window is
 // mapped (latewm), for tst_windowplaces.
 inline constexpr TSetting LateWm{"TROVANA_TEST_LATEWM", "TROVANA_LATEWM"};
+// The library that holds Qt's Wayland reading thread back (latereader), for
+// tst_waylandexit.
+inline constexpr TSetting LateReader{"TROVANA_TEST_LATEREADER"};
 // Set by scripts/in-release.sh. The account that the Wayland sessions'
 // programs run as when the tests run as root where no user namespace can be
 // made (in a chroot).
