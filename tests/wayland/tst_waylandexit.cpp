@@ -6,7 +6,7 @@
 // the board closes; stopped at exit before it had taken the read up, the
 // thread left it prepared for good, Qt's other reading thread waited for it
 // in libwayland, and the program ran on without a window: on a busy
-// machine now and then, here in about every second start.
+// machine now and then, here in some of every ten starts.
 #include "boardgeometry.h"
 #include "boardview.h"
 #include "realprogram.h"
@@ -18,7 +18,7 @@
 #include <QTest>
 
 namespace {
-constexpr int Starts = 6;
+constexpr int Starts = 10;
 } // namespace
 
 class TWaylandExitTest : public QObject {
