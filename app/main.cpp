@@ -6,8 +6,8 @@
 #include "windowsystem/drawntitlebarwatch.h"
 #include "windowsystem/focusactivation.h"
 #include "windowsystem/paintatonce.h"
-#include "windowsystem/waylandreaderhandoff.h"
 #include "windowsystem/waylanddecorations.h"
+#include "windowsystem/waylandreaderhandoff.h"
 
 #include <QApplication>
 

@@ -178,8 +178,7 @@ std::optional<QStringList> TRealGame::LoggedPresses()
 
 QString TRealGame::PressLogTail(int lines)
 {
-    const QStringList logged
-        = Log().split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^presslog ")));
+    const QStringList logged = Log().split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^presslog ")));
     return logged.mid(qMax(qsizetype(0), logged.size() - lines)).join(QLatin1Char('\n'));
 }
 
