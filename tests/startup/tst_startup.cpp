@@ -55,6 +55,21 @@ QList<quint32> MappedWindows(const TXEventLog& log, const QString& name)
     return windows;
 }
 
+// The splash windows mapped: by their name, or, on a machine so busy that
+// the splash came and went before the log could read its name, the window
+// that went without one. Its name is checked where it stays up
+// (splashIsOnTheScreenWhileTheBoardIsBuilt, tst_title).
+QList<quint32> MappedSplashes(const TXEventLog& log)
+{
+    QList<quint32> windows = MappedWindows(log, SplashCaption);
+    for (const Event& event : log.Events())
+        if (event.kind == Event::Mapped && log.GoneUnnamed(event.window) && !windows.contains(event.window)) {
+            qInfo("window %u was gone before its name could be read: taken for the splash", event.window);
+            windows << event.window;
+        }
+    return windows;
+}
+
 // What was drawn on the screen between two events of the log, inside an area.
 QRegion DrawnBetween(const QList<Event>& events, qsizetype from, qsizetype to, QRect area)
 {
@@ -120,7 +135,7 @@ void TStartupTest::splashCoversTheBuildingOfTheBoard()
     QTRY_COMPARE_WITH_TIMEOUT(MappedWindows(watched.Log, BoardCaption).size(), 1, ChangeWaitMs);
 
     const QList<Event> events = watched.Log.Events();
-    const QList<quint32> splashes = MappedWindows(watched.Log, SplashCaption);
+    const QList<quint32> splashes = MappedSplashes(watched.Log);
     QCOMPARE(splashes.size(), 1);
     const quint32 splash = splashes.first();
     const quint32 board = MappedWindows(watched.Log, BoardCaption).first();
@@ -168,8 +183,9 @@ void TStartupTest::splashIsOnTheScreenWhileTheBoardIsBuilt()
     QVERIFY2(hold.WaitUntilHeld(60000),
              qPrintable(TBoardHold::WhyNotHeld(debugger->readAllStandardOutput() + debugger->readAllStandardError())));
 
+    // The log may take a moment to catch up with the server.
+    QTRY_COMPARE_WITH_TIMEOUT(MappedWindows(watched.Log, SplashCaption).size(), 1, ChangeWaitMs);
     const QList<quint32> splashes = MappedWindows(watched.Log, SplashCaption);
-    QCOMPARE(splashes.size(), 1);
     const QList<Event> events = watched.Log.Events();
     const qsizetype mapped = IndexOf(events, Event::Mapped, splashes.first());
     QCOMPARE(IndexOf(events, Event::Unmapped, splashes.first()), -1);

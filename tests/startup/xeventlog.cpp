@@ -106,6 +106,12 @@ QString TXEventLog::ClassName(quint32 window) const
     return classes_.value(window);
 }
 
+bool TXEventLog::GoneUnnamed(quint32 window) const
+{
+    std::lock_guard lock(mutex_);
+    return goneUnnamed_.contains(window);
+}
+
 bool TXEventLog::SendDeleteWindow(quint32 window)
 {
     Connection& c = *connection_;
@@ -145,9 +151,18 @@ void TXEventLog::ReadProperties(quint32 window)
         name = QString::fromLatin1(c.Property(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING));
     // WM_CLASS holds the instance and the class, each ended by a zero byte.
     const QList<QByteArray> wmClass = c.Property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING).split('\0');
+    // No name yet: the window may still be given one, or be gone already.
+    bool gone = false;
+    if (name.isEmpty()) {
+        auto* attributes = xcb_get_window_attributes_reply(c.x, xcb_get_window_attributes(c.x, window), nullptr);
+        gone = !attributes;
+        std::free(attributes);
+    }
     std::lock_guard lock(mutex_);
     if (!name.isEmpty())
         names_[window] = name;
+    if (gone && !names_.contains(window))
+        goneUnnamed_.insert(window);
     if (wmClass.size() >= 2)
         classes_[window] = QString::fromLocal8Bit(wmClass[1]);
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QRect>
+#include <QSet>
 #include <QString>
 
 #include <atomic>
@@ -36,6 +37,10 @@ public:
     QString Name(quint32 window) const;
     // The class part of the window's WM_CLASS as last seen.
     QString ClassName(quint32 window) const;
+    // Whether the window was gone before the log could read its name: a
+    // window that lives for a moment, on a busy machine, is destroyed before
+    // the log gets to its creation.
+    bool GoneUnnamed(quint32 window) const;
 
     // Asks the window to close the way a window manager's close box does:
     // a WM_DELETE_WINDOW message of the WM_PROTOCOLS protocol.
@@ -56,5 +61,6 @@ private:
     QMap<quint32, QRect> places_;
     QMap<quint32, QString> names_;
     QMap<quint32, QString> classes_;
+    QSet<quint32> goneUnnamed_;
     std::thread thread_;
 };
