@@ -309,8 +309,12 @@ std::optional<QList<TMemorySample>> TMemorySoak::Play(const std::function<void(c
     const qint64 pid = game_.Process() ? game_.Process()->processId() : 0;
     const auto read = [&](int round) {
         const std::optional<TProcessMemory> memory = ReadProcessMemory(pid);
-        if (!memory)
+        if (!memory) {
+            // An ended program is a zombie until it is reaped: its status
+            // holds no memory any more. Reaped, it tells how it ended.
+            game_.WaitForExit(ChangeWaitMs);
             return Fail(QStringLiteral("round %1: the program is gone").arg(round));
+        }
         samples << TMemorySample{round, *memory};
         if (progress)
             progress(samples.last());
